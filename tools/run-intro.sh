@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the intro and runs it. Arguments go to the intro.
+# Without a display (no DISPLAY or WAYLAND_DISPLAY) it renders the show to a video instead.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/tools/install-deps.sh"
+build="$here/build"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DINTRO_TESTS=OFF -DINTRO_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target pelmit
+exec "$build/app/pelmit" "$@"
