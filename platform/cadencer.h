@@ -1,0 +1,94 @@
+#pragma once
+// The frame clock. Each tick sleeps, lets pending messages through (repaints, timer events,
+// keys), then advances the scene, then the subscribed components, then OnProgress.
+
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/component.h"
+
+namespace platform {
+
+class TGLWorld;
+class TGLCadencer;
+
+enum TGLCadencerMode { cmASAP, cmIdle, cmManual };
+enum TGLCadencerTimeReference { cmRTC, cmPerformanceCounter, cmExternal };
+
+// A component the frame clock can advance.
+class TGLCadenceAbleComponent : public TComponent {
+ public:
+  using TComponent::TComponent;
+  virtual void DoProgress(const TProgressTimes& /*times*/) {}
+};
+
+// A cadence-able component that subscribes itself to the clock named by its Cadencer.
+class TGLCadencedComponent : public TGLCadenceAbleComponent {
+ public:
+  using TGLCadenceAbleComponent::TGLCadenceAbleComponent;
+  ~TGLCadencedComponent() override;
+
+  TGLCadencer* Cadencer() const { return cadencer_; }
+  void SetCadencer(TGLCadencer* cadencer);
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  TGLCadencer* cadencer_ = nullptr;
+};
+
+class TGLCadencer : public TComponent {
+ public:
+  INTRO_COMPONENT_CLASS(TGLCadencer)
+  explicit TGLCadencer(TApplication& app, std::string name = {});
+  ~TGLCadencer() override;
+
+  TGLWorld* Scene() const { return scene_; }
+  void SetScene(TGLWorld* scene) { scene_ = scene; }
+
+  bool Enabled() const { return enabled_; }
+  // False freezes the clock's time; True resumes it without counting the pause.
+  void SetEnabled(bool enabled);
+
+  TGLCadencerMode Mode() const { return mode_; }
+  void SetMode(TGLCadencerMode mode);
+  TGLCadencerTimeReference TimeReference = cmPerformanceCounter;
+  int SleepLength = -1;  // milliseconds slept at the start of each tick; < 0 none
+  double TimeMultiplier = 1.0;
+
+  // The time computed at the latest tick, in seconds since the clock was created.
+  double CurrentTime() const { return currentTime_; }
+  // The time now on this clock's time line.
+  double GetCurrentTime() const;
+
+  TGLProgressEvent OnProgress;
+
+  // One tick's progress: the scene (unless no time passed), subscribers, OnProgress.
+  void Progress();
+
+  void Subscribe(TGLCadenceAbleComponent* component);
+  void UnSubscribe(TGLCadenceAbleComponent* component);
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void PostTick();
+  void Tick();
+
+  TApplication& app_;
+  TGLWorld* scene_ = nullptr;
+  bool enabled_ = true;
+  TGLCadencerMode mode_ = cmASAP;
+  double originTime_;
+  double pausedAt_ = 0.0;
+  double currentTime_ = 0.0;
+  double lastTime_ = 0.0;
+  bool tickPosted_ = false;
+  bool progressing_ = false;
+  std::vector<TGLCadenceAbleComponent*> subscribers_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/state_cache.h"
+#include "platform/types.h"
+
+namespace platform {
+
+class TGLSceneBuffer;
+class TGLCamera;
+class TGLWorld;
+
+// What every render step is handed.
+struct TRenderContextInfo {
+  int viewPortWidth = 0;
+  int viewPortHeight = 0;
+  float renderDPI = 96.0f;
+  TVector cameraPosition{0, 0, 0, 1};
+  TVector cameraDirection{0, 0, -1, 0};  // unit length
+  TGLStateCache* GLStates = nullptr;
+  bool ignoreColor = false;          // the pass writes no colour (a depth-only pass)
+  int lightingDisabledCounter = 0;  // nested materials that switched lighting off
+  TGLSceneBuffer* buffer = nullptr;
+  TGLCamera* camera = nullptr;
+  TGLWorld* scene = nullptr;
+  bool designMode = false;
+};
+
+// 1 at the standard 96 DPI; positions and sizes given in pixels scale by it.
+inline float DPIFactor(const TRenderContextInfo& rci) {
+  return rci.renderDPI == 96.0f ? 1.0f : rci.renderDPI / 96.0f;
+}
+
+}  // namespace platform

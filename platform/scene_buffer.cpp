@@ -1,0 +1,66 @@
+#include "platform/scene_buffer.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/camera.h"
+#include "platform/world.h"
+
+namespace platform {
+
+TGLSceneBuffer::TGLSceneBuffer() = default;
+
+void TGLSceneBuffer::SetDepthTest(bool enabled) {
+  if (enabled == depthTest_) return;
+  depthTest_ = enabled;
+  if (OnChange) OnChange();
+}
+
+void TGLSceneBuffer::Render(TGLWorld& world, TGLCamera& camera, int width, int height) {
+  width_ = width;
+  height_ = height;
+  states_.ResetTextureBindings();
+  glViewport(0, 0, width, height);
+  const TVector& bg = BackgroundColor.Color();
+  glClearColor(bg.r, bg.g, bg.b, bg.a);
+  states_.SetDepthWriteMask(true);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(glm::value_ptr(baseProjection_));
+  camera.ApplyPerspective(width, height, RenderDPI);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  viewMatrix_ = camera.ViewMatrix();
+  glLoadMatrixf(glm::value_ptr(viewMatrix_));
+
+  if (depthTest_) {
+    glEnable(GL_DEPTH_TEST);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_LIGHTING);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, &AmbientColor.Color().r);
+  glShadeModel(GL_SMOOTH);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+
+  TRenderContextInfo rci;
+  rci.viewPortWidth = width;
+  rci.viewPortHeight = height;
+  rci.renderDPI = RenderDPI;
+  rci.cameraPosition = camera.AbsolutePosition();
+  const TMatrix inverseView = glm::inverse(viewMatrix_);
+  rci.cameraDirection = glm::normalize(inverseView * TVector(0, 0, -1, 0));
+  rci.GLStates = &states_;
+  rci.buffer = this;
+  rci.camera = &camera;
+  rci.scene = &world;
+
+  world.CurrentCamera = &camera;
+  world.CurrentBuffer = this;
+  world.Objects().DoRender(rci, false, true);
+}
+
+}  // namespace platform

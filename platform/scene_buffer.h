@@ -1,0 +1,50 @@
+#pragma once
+// Renders a scene through a camera into the current GL framebuffer: clear, projection,
+// view, global render state, then the tree.
+
+#include <functional>
+
+#include "platform/color.h"
+#include "platform/state_cache.h"
+#include "platform/types.h"
+
+namespace platform {
+
+class TGLWorld;
+class TGLCamera;
+
+class TGLSceneBuffer {
+ public:
+  TGLSceneBuffer();
+
+  TGLColor BackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+  // The scene's global ambient light (there may be no light sources at all).
+  TGLColor AmbientColor{0.2f, 0.2f, 0.2f, 1.0f};
+  float RenderDPI = 96.0f;
+
+  bool DepthTest() const { return depthTest_; }
+  void SetDepthTest(bool enabled);
+
+  void Render(TGLWorld& world, TGLCamera& camera, int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // The projection before the camera is applied (the identity outside picking).
+  const TMatrix& BaseProjectionMatrix() const { return baseProjection_; }
+  // The model-view right after the camera was applied: the pure view transform.
+  const TMatrix& ViewMatrix() const { return viewMatrix_; }
+  TGLStateCache& States() { return states_; }
+
+  // Told when a setting that changes the picture changes.
+  std::function<void()> OnChange;
+
+ private:
+  bool depthTest_ = true;
+  int width_ = 0;
+  int height_ = 0;
+  TMatrix baseProjection_{1.0f};
+  TMatrix viewMatrix_{1.0f};
+  TGLStateCache states_;
+};
+
+}  // namespace platform

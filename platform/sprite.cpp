@@ -1,0 +1,102 @@
+#include "platform/sprite.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace platform {
+
+TGLSprite::TGLSprite(std::string name) : TGLCustomSceneObject(std::move(name)) {
+  // Facing the camera depends on the view, so the quad is made afresh each frame.
+  ObjectStyle |= osDirectDraw;
+}
+
+void TGLSprite::Assign(const TGLBaseSceneObject& source) {
+  if (const auto* sprite = dynamic_cast<const TGLSprite*>(&source)) {
+    width_ = sprite->width_;
+    height_ = sprite->height_;
+    rotation_ = sprite->rotation_;
+    alphaChannel_ = sprite->alphaChannel_;
+    noZWrite_ = sprite->noZWrite_;
+    mirrorU_ = sprite->mirrorU_;
+    mirrorV_ = sprite->mirrorV_;
+  }
+  TGLCustomSceneObject::Assign(source);
+}
+
+void TGLSprite::SetSize(float width, float height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  StructureChanged();
+}
+
+void TGLSprite::SetRotation(float degrees) {
+  if (degrees == rotation_) return;
+  rotation_ = degrees;
+  StructureChanged();
+}
+
+void TGLSprite::SetAlphaChannel(float alpha) {
+  if (alpha == alphaChannel_) return;
+  alphaChannel_ = alpha;
+  StructureChanged();
+}
+
+void TGLSprite::SetNoZWrite(bool v) {
+  if (v == noZWrite_) return;
+  noZWrite_ = v;
+  StructureChanged();
+}
+
+void TGLSprite::SetMirrorU(bool v) {
+  if (v == mirrorU_) return;
+  mirrorU_ = v;
+  StructureChanged();
+}
+
+void TGLSprite::SetMirrorV(bool v) {
+  if (v == mirrorV_) return;
+  mirrorV_ = v;
+  StructureChanged();
+}
+
+void TGLSprite::BuildList(TRenderContextInfo& rci) {
+  // Keep the model-view's translation and scale but drop its rotation, so the quad lies in
+  // the screen plane.
+  TMatrix m;
+  glGetFloatv(GL_MODELVIEW_MATRIX, glm::value_ptr(m));
+  const float sx = glm::length(TAffineVector(m[0]));
+  const float sy = glm::length(TAffineVector(m[1]));
+  const float sz = glm::length(TAffineVector(m[2]));
+  m[0] = TVector(sx, 0, 0, 0);
+  m[1] = TVector(0, sy, 0, 0);
+  m[2] = TVector(0, 0, sz, 0);
+  glPushMatrix();
+  glLoadMatrixf(glm::value_ptr(m));
+  if (rotation_ != 0.0f) glRotatef(rotation_, 0, 0, 1);
+  const bool depthWrite = rci.GLStates->DepthWriteMask();
+  if (noZWrite_) rci.GLStates->SetDepthWriteMask(false);
+  if (alphaChannel_ != 1.0f) rci.GLStates->SetFrontDiffuseAlpha(alphaChannel_);
+
+  const float w = width_ * 0.5f;
+  const float h = height_ * 0.5f;
+  const float u0 = mirrorU_ ? 1.0f : 0.0f;
+  const float u1 = 1.0f - u0;
+  const float v0 = mirrorV_ ? 1.0f : 0.0f;
+  const float v1 = 1.0f - v0;
+  glBegin(GL_QUADS);
+  glNormal3f(0, 0, 1);
+  glTexCoord2f(u1, v1);
+  glVertex2f(w, h);
+  glTexCoord2f(u0, v1);
+  glVertex2f(-w, h);
+  glTexCoord2f(u0, v0);
+  glVertex2f(-w, -h);
+  glTexCoord2f(u1, v0);
+  glVertex2f(w, -h);
+  glEnd();
+
+  if (noZWrite_) rci.GLStates->SetDepthWriteMask(depthWrite);
+  glPopMatrix();
+}
+
+}  // namespace platform

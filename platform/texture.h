@@ -1,0 +1,116 @@
+#pragma once
+// A material's texture: an image (a decoded picture or a blank one), how it is turned into
+// a GL texture (format, gamma, filters) and how it is applied (mode, coordinate generation).
+// The GL texture is made lazily at the first Apply and again whenever its context is gone.
+
+#include <functional>
+#include <memory>
+
+#include "platform/coordinates.h"
+#include "platform/gl_handles.h"
+#include "platform/picture.h"
+#include "platform/render_context.h"
+
+namespace platform {
+
+enum TGLTextureMode { tmDecal, tmModulate, tmBlend, tmReplace };
+enum TGLTextureFormat {
+  tfDefault,
+  tfRGB,
+  tfRGBA,
+  tfAlpha,
+  tfLuminance,
+  tfLuminanceAlpha,
+  tfIntensity
+};
+enum TGLTextureCompression { tcDefault, tcNone, tcStandard, tcHighQuality, tcHighSpeed };
+enum TGLTextureMappingMode { tmmUser, tmmObjectLinear, tmmEyeLinear, tmmSphere };
+enum TGLMagFilter { maNearest, maLinear };
+enum TGLMinFilter {
+  miNearest,
+  miLinear,
+  miNearestMipmapNearest,
+  miLinearMipmapNearest,
+  miNearestMipmapLinear,
+  miLinearMipmapLinear
+};
+
+GLenum ToGL(TGLMinFilter filter);
+GLenum ToGL(TGLMagFilter filter);
+bool IsMipmapFilter(TGLMinFilter filter);
+
+class TGLTexture {
+ public:
+  TGLTexture();
+  TGLTexture(const TGLTexture&) = delete;
+  TGLTexture& operator=(const TGLTexture&) = delete;
+
+  // Copies every setting and shares the image; the GL texture is made anew.
+  void Assign(const TGLTexture& source);
+
+  void SetImage(std::shared_ptr<const TPicture> picture);
+  // An all-black image of the given size, for textures filled by rendering.
+  void SetBlankImage(int width, int height);
+  int ImageWidth() const;
+  int ImageHeight() const;
+  const TPicture* Picture() const { return picture_.get(); }
+
+  bool Disabled() const { return disabled_; }
+  void SetDisabled(bool v) { Set(disabled_, v, false); }
+  float ImageGamma() const { return gamma_; }
+  void SetImageGamma(float v) { Set(gamma_, v, true); }
+  TGLTextureMode TextureMode() const { return mode_; }
+  void SetTextureMode(TGLTextureMode v) { Set(mode_, v, false); }
+  TGLTextureFormat TextureFormat() const { return format_; }
+  void SetTextureFormat(TGLTextureFormat v) { Set(format_, v, true); }
+  TGLTextureCompression Compression() const { return compression_; }
+  void SetCompression(TGLTextureCompression v) { Set(compression_, v, false); }
+  TGLTextureMappingMode MappingMode() const { return mapping_; }
+  void SetMappingMode(TGLTextureMappingMode v) { Set(mapping_, v, false); }
+  TGLMinFilter MinFilter() const { return minFilter_; }
+  void SetMinFilter(TGLMinFilter v) { Set(minFilter_, v, true); }
+  TGLMagFilter MagFilter() const { return magFilter_; }
+  void SetMagFilter(TGLMagFilter v) { Set(magFilter_, v, true); }
+  TGLCoordinates& MappingSCoordinates() { return mappingS_; }
+  TGLCoordinates& MappingTCoordinates() { return mappingT_; }
+
+  // The GL texture, made now if needed; needs a current context.
+  GLuint Handle();
+  void Apply(TRenderContextInfo& rci);
+  void UnApply(TRenderContextInfo& rci);
+
+  // Replaces the texture's pixels with the current read framebuffer's rectangle (for
+  // effects that render into a texture). The rectangle is the image's size.
+  void CopyFromFramebuffer(TGLStateCache& states, int x, int y);
+
+  void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+
+ private:
+  template <class T>
+  void Set(T& field, const T& value, bool rebuild) {
+    if (field == value) return;
+    field = value;
+    if (rebuild) dirty_ = true;
+    if (onChange_) onChange_();
+  }
+  void Build();
+
+  std::shared_ptr<const TPicture> picture_;
+  int blankWidth_ = 0;
+  int blankHeight_ = 0;
+  bool disabled_ = true;
+  float gamma_ = 1.0f;
+  TGLTextureMode mode_ = tmDecal;
+  TGLTextureFormat format_ = tfDefault;
+  TGLTextureCompression compression_ = tcDefault;
+  TGLTextureMappingMode mapping_ = tmmUser;
+  TGLMinFilter minFilter_ = miLinearMipmapLinear;
+  TGLMagFilter magFilter_ = maLinear;
+  TGLCoordinates mappingS_{TVector(1, 0, 0, 0)};
+  TGLCoordinates mappingT_{TVector(0, 1, 0, 0)};
+  TGLTextureHandle handle_;
+  bool dirty_ = true;
+  std::function<void()> onChange_;
+};
+
+}  // namespace platform
