@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
   }
   const std::vector<TAsset> assets{
       {"pictures/logo.bmp", assetgen::MakeLogoPicture},
+      {"pictures/glyphs.bmp", assetgen::MakeGlyphSheet},
+      {"pictures/glow.bmp", assetgen::MakeGlowPicture},
+      {"pictures/strip.bmp", assetgen::MakeStripPicture},
   };
   try {
     for (const TAsset& asset : assets) {
