@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
       {"pictures/glyphs.bmp", assetgen::MakeGlyphSheet},
       {"pictures/glow.bmp", assetgen::MakeGlowPicture},
       {"pictures/strip.bmp", assetgen::MakeStripPicture},
+      {"pictures/figure.bmp", assetgen::MakeFigurePicture},
   };
   try {
     for (const TAsset& asset : assets) {
