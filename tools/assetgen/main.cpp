@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<TAsset> assets{
+      {"pictures/opening.bmp", assetgen::MakeOpeningPicture},
       {"pictures/logo.bmp", assetgen::MakeLogoPicture},
       {"pictures/glyphs.bmp", assetgen::MakeGlyphSheet},
       {"pictures/glow.bmp", assetgen::MakeGlowPicture},
