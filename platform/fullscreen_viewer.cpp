@@ -1,0 +1,233 @@
+#include "platform/fullscreen_viewer.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/gl.h"
+#include "platform/gl_handles.h"
+#include "platform/world.h"
+
+namespace platform {
+namespace {
+
+TViewerPresentation g_presentation = vpFullScreen;
+constexpr double kDefaultRefreshRate = 60.0;
+
+SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
+
+// The smallest listed mode at least as large as asked, at the given depth.
+bool FindDisplayMode(int width, int height, int depth, SDL_DisplayMode& chosen) {
+  bool found = false;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    // A 32-bit desktop's modes are listed at 24 bits per pixel: the padding byte is not
+    // counted.
+    int bits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    if (bits == 24 && depth == 32) bits = 32;
+    if (mode.w < width || mode.h < height || bits < depth) continue;
+    if (!found || mode.w * mode.h < chosen.w * chosen.h) {
+      chosen = mode;
+      found = true;
+    }
+  }
+  return found;
+}
+
+// The character a key stands for when it produces no text event of its own.
+char ControlCharacter(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE: return 27;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void TGLFullScreenViewer::SetPresentation(TViewerPresentation presentation) {
+  g_presentation = presentation;
+}
+
+TViewerPresentation TGLFullScreenViewer::Presentation() { return g_presentation; }
+
+TGLFullScreenViewer::TGLFullScreenViewer(TApplication& app, std::string name)
+    : TComponent(std::move(name)), app_(app) {
+  buffer_.OnChange = [this] { Invalidate(); };
+}
+
+TGLFullScreenViewer::~TGLFullScreenViewer() { Deactivate(); }
+
+void TGLFullScreenViewer::SetCamera(TGLCamera* camera) {
+  if (camera == camera_) return;
+  if (camera_) RemoveFreeNotification(camera_);
+  camera_ = camera;
+  if (camera_) FreeNotification(camera_);
+  Invalidate();
+}
+
+void TGLFullScreenViewer::Notification(TComponent* component, TOperation operation) {
+  if (operation == opRemove && component == camera_) camera_ = nullptr;
+}
+
+void TGLFullScreenViewer::UseCurrentResolution() {
+  if (g_presentation == vpHeadless) return;  // no desktop to adopt
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    width_ = desktop.w;
+    height_ = desktop.h;
+    const int bits = static_cast<int>(SDL_BITSPERPIXEL(desktop.format));
+    pixelDepth_ = (bits == 8 || bits == 16 || bits == 24) ? bits : 32;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void TGLFullScreenViewer::Activate() {
+  if (Active()) return;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  double refresh = kDefaultRefreshRate;
+  SDL_DisplayMode chosen{};
+  modeSwitched_ = false;
+  if (g_presentation == vpFullScreen) {
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(0, &desktop);
+    if (!FindDisplayMode(width_, height_, pixelDepth_, chosen)) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw std::runtime_error("Unsupported video mode");
+    }
+    if (RefreshRate > 0) chosen.refresh_rate = RefreshRate;
+    modeSwitched_ = chosen.w != desktop.w || chosen.h != desktop.h;
+    flags |= SDL_WINDOW_BORDERLESS |
+             (modeSwitched_ ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (chosen.refresh_rate > 0) refresh = chosen.refresh_rate;
+  } else if (g_presentation == vpHeadless) {
+    flags |= SDL_WINDOW_HIDDEN;
+  }
+
+  SDL_Window* window = SDL_CreateWindow("Pelmit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width_, height_, flags);
+  if (!window) {
+    const std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open the window: " + why);
+  }
+  if (modeSwitched_) SDL_SetWindowDisplayMode(window, &chosen);
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
+    const std::string why = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("Failed to create RenderingContext: " + why);
+  }
+  window_ = window;
+  context_ = context;
+  OnContextCreated();
+
+  // Where the swap cannot wait for the retrace, frames are paced from the clock instead,
+  // so that the per-frame animation keeps its designed speed.
+  swapSynced_ = g_presentation != vpHeadless && VSync == vsmSync &&
+                SDL_GL_SetSwapInterval(1) == 0;
+  framePeriod_ = 1.0 / refresh;
+  nextFrame_ = app_.Clock().Now();
+
+  if (Cursor == -1) SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  if (camera_ && camera_->Scene()) {
+    camera_->Scene()->AddChangeListener(this, [this] { Invalidate(); });
+  }
+  app_.AddSource(this);
+  invalid_ = true;
+}
+
+void TGLFullScreenViewer::Deactivate() {
+  if (!Active()) return;
+  app_.RemoveSource(this);
+  if (camera_ && camera_->Scene()) camera_->Scene()->RemoveChangeListener(this);
+  SDL_StopTextInput();
+  OnContextDestroyed();
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  // Destroying a full-screen window gives the desktop its own mode back.
+  SDL_DestroyWindow(AsWindow(window_));
+  context_ = nullptr;
+  window_ = nullptr;
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void TGLFullScreenViewer::PumpEvents() {
+  if (!Active()) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        app_.PostInput([this] { Deactivate(); });
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+          app_.PostInput([this] { Deactivate(); });
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Invalidate();
+        }
+        break;
+      case SDL_TEXTINPUT:
+        for (const char* c = event.text.text; *c; ++c) {
+          const char key = *c;
+          if (static_cast<unsigned char>(key) < 0x80) app_.PostInput([this, key] { DeliverKey(key); });
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (const char key = ControlCharacter(event.key.keysym.sym)) {
+          app_.PostInput([this, key] { DeliverKey(key); });
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void TGLFullScreenViewer::DeliverKey(char key) {
+  if (OnKeyPress) OnKeyPress(this, key);
+}
+
+void TGLFullScreenViewer::Paint() {
+  invalid_ = false;
+  int w = width_;
+  int h = height_;
+  if (g_presentation != vpHeadless) SDL_GL_GetDrawableSize(AsWindow(window_), &w, &h);
+  if (camera_ && camera_->Scene()) {
+    buffer_.Render(*camera_->Scene(), *camera_, w, h);
+  } else {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (OnAfterRender) OnAfterRender();
+  SDL_GL_SwapWindow(AsWindow(window_));
+  PaceFrame();
+}
+
+void TGLFullScreenViewer::PaceFrame() {
+  if (swapSynced_) return;
+  TClock& clock = app_.Clock();
+  nextFrame_ += framePeriod_;
+  const double now = clock.Now();
+  if (nextFrame_ < now) nextFrame_ = now;  // late: keep the cadence from here, no catch-up
+  clock.WaitUntil(nextFrame_);
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#pragma once
+// The window the intro is seen in: on activation it switches the display to the requested
+// mode (only when the desktop differs), opens a borderless full-screen window with a GL
+// context and renders the scene through its camera on every repaint; deactivation (also by
+// a close request) destroys the context, releases the window and restores the desktop.
+//
+// Besides the full-screen presentation it can show a plain window (for desktops where a
+// mode switch is unwelcome) or render with no display at all (captures): the choice is made
+// once, before activation, by the program's options.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/scene_buffer.h"
+
+namespace platform {
+
+class TGLCamera;
+
+enum TVSyncMode { vsmSync, vsmNoSync };
+enum TViewerPresentation {
+  vpFullScreen,  // mode switch, borderless full-screen window
+  vpWindow,      // a window of Width x Height on the desktop
+  vpHeadless     // an offscreen surface of Width x Height; nothing is shown
+};
+
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
+class TGLFullScreenViewer : public TComponent, public TMessageSource {
+ public:
+  INTRO_COMPONENT_CLASS(TGLFullScreenViewer)
+  explicit TGLFullScreenViewer(TApplication& app, std::string name = {});
+  ~TGLFullScreenViewer() override;
+
+  static void SetPresentation(TViewerPresentation presentation);
+  static TViewerPresentation Presentation();
+
+  TGLCamera* Camera() const { return camera_; }
+  void SetCamera(TGLCamera* camera);
+  TGLSceneBuffer& Buffer() { return buffer_; }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetWidth(int width) { width_ = width; }
+  void SetHeight(int height) { height_ = height; }
+  // The desktop's colour depth adopted by UseCurrentResolution (8, 16, 24 or 32).
+  int PixelDepth() const { return pixelDepth_; }
+  int RefreshRate = 0;  // 0: no frequency requested
+  int Cursor = 0;       // -1 hides the pointer over the window
+  TVSyncMode VSync = vsmSync;
+  bool StayOnTop = false;
+
+  // Takes the desktop's current size and colour depth as the requested mode.
+  void UseCurrentResolution();
+
+  // Throws std::runtime_error ("Unsupported video mode", or why the window or context could
+  // not be made); the display is left as it was then.
+  void Activate();
+  void Deactivate();
+  bool Active() const { return window_ != nullptr; }
+
+  TKeyPressEvent OnKeyPress;
+  // Runs after each frame is rendered, before it is shown (captures read pixels here).
+  std::function<void()> OnAfterRender;
+
+  // Marks the window for a repaint.
+  void Invalidate() { invalid_ = true; }
+
+  // TMessageSource.
+  void PumpEvents() override;
+  bool NeedsPaint() const override { return Active() && invalid_; }
+  void Paint() override;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void DeliverKey(char key);
+  void PaceFrame();
+
+  TApplication& app_;
+  TGLCamera* camera_ = nullptr;
+  TGLSceneBuffer buffer_;
+  int width_ = 800;
+  int height_ = 600;
+  int pixelDepth_ = 32;
+  double framePeriod_ = 1.0 / 60.0;
+  double nextFrame_ = 0.0;
+  bool swapSynced_ = false;
+  bool invalid_ = true;
+  void* window_ = nullptr;
+  void* context_ = nullptr;
+  bool modeSwitched_ = false;
+};
+
+}  // namespace platform
