@@ -19,8 +19,8 @@ class ModPlayer {
   virtual bool Init(int device, int frequency, std::uint32_t flags) = 0;
   // Makes the module at data[offset, offset + length) the current one. With memory true the
   // bytes must stay valid while the module is current (the intro's resources always do).
-  virtual bool MusicLoad(bool memory, const void* data, std::uint32_t offset,
-                         std::uint32_t length, std::uint32_t flags) = 0;
+  virtual bool MusicLoad(bool memory, const void* data, std::uint32_t offset, std::uint32_t length,
+                         std::uint32_t flags) = 0;
   // Starts the current module from its beginning.
   virtual bool MusicPlay() = 0;
   virtual bool MusicStop() = 0;

@@ -1,0 +1,31 @@
+#pragma once
+// What every libopenmpt-backed player shares: the six calls on top of a ModuleDeck that exists
+// only once the output is open. Before a successful Init, or after a failed one, every music
+// call answers false and does nothing.
+
+#include <cstdint>
+#include <memory>
+
+#include "audio/mod_player.h"
+#include "audio/module_deck.h"
+
+namespace audio {
+
+class DeckPlayer : public ModPlayer {
+ public:
+  std::uint32_t GetVersion() override { return kExpectedPlayerVersion; }
+  bool MusicLoad(bool memory, const void* data, std::uint32_t offset, std::uint32_t length,
+                 std::uint32_t flags) override;
+  bool MusicPlay() override;
+  bool MusicStop() override;
+  bool MusicFree() override;
+
+ protected:
+  // A deck at this rate, or null (with a warning) when libopenmpt cannot render at it.
+  static std::unique_ptr<ModuleDeck> MakeDeck(int frequency);
+
+  // Null until Init succeeds.
+  std::unique_ptr<ModuleDeck> deck_;
+};
+
+}  // namespace audio
