@@ -1,0 +1,147 @@
+#include "text/glyph_mesh.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/assert.h"
+#include "platform/gl.h"
+
+namespace text {
+namespace {
+
+// What the tessellator's callbacks write into.
+struct TTessOutput {
+  std::vector<glm::vec2> triangles;
+  std::deque<glm::dvec3> extraVertices;  // stable addresses for the vertices it makes up
+  GLenum error = 0;
+};
+
+void GLAPIENTRY OnVertex(void* vertex, void* data) {
+  const auto* v = static_cast<const glm::dvec3*>(vertex);
+  static_cast<TTessOutput*>(data)->triangles.emplace_back(v->x, v->y);
+}
+
+// Registering an edge-flag callback makes the tessellator hand out independent triangles only,
+// never fans or strips.
+void GLAPIENTRY OnEdgeFlag(GLboolean /*flag*/, void* /*data*/) {}
+
+void GLAPIENTRY OnCombine(GLdouble coords[3], void* /*vertices*/[4], GLfloat /*weights*/[4],
+                          void** out, void* data) {
+  auto& extra = static_cast<TTessOutput*>(data)->extraVertices;
+  extra.emplace_back(coords[0], coords[1], coords[2]);
+  *out = &extra.back();
+}
+
+void GLAPIENTRY OnError(GLenum error, void* data) {
+  static_cast<TTessOutput*>(data)->error = error;
+}
+
+struct TTessDeleter {
+  void operator()(GLUtesselator* tess) const { gluDeleteTess(tess); }
+};
+
+// The signed area of a triangle list: negative when the tessellator wound them clockwise.
+double TotalArea(const std::vector<glm::vec2>& triangles) {
+  double twice = 0.0;
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    const glm::dvec2 a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+    twice += (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+  }
+  return twice * 0.5;
+}
+
+}  // namespace
+
+TGlyphMesh TessellateGlyph(std::vector<TFlatContour> contours) {
+  TGlyphMesh mesh;
+  double area = 0.0;
+  for (const TFlatContour& c : contours) area += SignedArea(c);
+  mesh.InkOnLeft = area >= 0.0;
+  mesh.Contours = std::move(contours);
+  if (mesh.Contours.empty()) return mesh;
+
+  std::unique_ptr<GLUtesselator, TTessDeleter> tess(gluNewTess());
+  INTRO_ASSERT(tess != nullptr, "TessellateGlyph: GLU could not make a tessellator");
+  using Callback = _GLUfuncptr;
+  gluTessCallback(tess.get(), GLU_TESS_VERTEX_DATA, reinterpret_cast<Callback>(&OnVertex));
+  gluTessCallback(tess.get(), GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<Callback>(&OnEdgeFlag));
+  gluTessCallback(tess.get(), GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(&OnCombine));
+  gluTessCallback(tess.get(), GLU_TESS_ERROR_DATA, reinterpret_cast<Callback>(&OnError));
+  gluTessProperty(tess.get(), GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+  gluTessNormal(tess.get(), 0.0, 0.0, 1.0);
+
+  TTessOutput out;
+  std::vector<std::vector<glm::dvec3>> input;  // the tessellator keeps pointers to these
+  input.reserve(mesh.Contours.size());
+  gluTessBeginPolygon(tess.get(), &out);
+  for (const TFlatContour& contour : mesh.Contours) {
+    auto& points = input.emplace_back();
+    points.reserve(contour.size());
+    gluTessBeginContour(tess.get());
+    for (const glm::dvec2& p : contour) {
+      points.emplace_back(p.x, p.y, 0.0);
+      gluTessVertex(tess.get(), &points.back().x, &points.back());
+    }
+    gluTessEndContour(tess.get());
+  }
+  gluTessEndPolygon(tess.get());
+  INTRO_ASSERT(out.error == 0, std::string("TessellateGlyph: GLU tessellation failed: ") +
+                                   reinterpret_cast<const char*>(gluErrorString(out.error)));
+  // The face must look at +z whatever way round the tessellator chose to wind it.
+  if (TotalArea(out.triangles) < 0.0) {
+    for (std::size_t i = 0; i + 2 < out.triangles.size(); i += 3) {
+      std::swap(out.triangles[i + 1], out.triangles[i + 2]);
+    }
+  }
+  mesh.FaceTriangles = std::move(out.triangles);
+  return mesh;
+}
+
+void EmitGlyphMesh(const TGlyphMesh& mesh, float extrusion) {
+  glBegin(GL_TRIANGLES);
+  glNormal3f(0.0f, 0.0f, 1.0f);
+  for (const glm::vec2& p : mesh.FaceTriangles) glVertex3f(p.x, p.y, 0.0f);
+  if (extrusion > 0.0f) {
+    glNormal3f(0.0f, 0.0f, -1.0f);
+    const auto& t = mesh.FaceTriangles;
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+      glVertex3f(t[i].x, t[i].y, -extrusion);
+      glVertex3f(t[i + 2].x, t[i + 2].y, -extrusion);
+      glVertex3f(t[i + 1].x, t[i + 1].y, -extrusion);
+    }
+  }
+  glEnd();
+  if (extrusion <= 0.0f) return;
+
+  glBegin(GL_QUADS);
+  for (const TFlatContour& contour : mesh.Contours) {
+    for (std::size_t i = 0, n = contour.size(); i < n; ++i) {
+      const glm::vec2 a(contour[i]);
+      const glm::vec2 b(contour[(i + 1) % n]);
+      const glm::vec2 d = b - a;
+      // Away from the ink: the right-hand normal when the ink lies to the left of travel.
+      glm::vec2 normal = mesh.InkOnLeft ? glm::vec2(d.y, -d.x) : glm::vec2(-d.y, d.x);
+      normal /= std::max(glm::length(normal), 1e-12f);
+      glNormal3f(normal.x, normal.y, 0.0f);
+      // Counter-clockwise seen from outside the wall.
+      if (mesh.InkOnLeft) {
+        glVertex3f(a.x, a.y, 0.0f);
+        glVertex3f(a.x, a.y, -extrusion);
+        glVertex3f(b.x, b.y, -extrusion);
+        glVertex3f(b.x, b.y, 0.0f);
+      } else {
+        glVertex3f(a.x, a.y, 0.0f);
+        glVertex3f(b.x, b.y, 0.0f);
+        glVertex3f(b.x, b.y, -extrusion);
+        glVertex3f(a.x, a.y, -extrusion);
+      }
+    }
+  }
+  glEnd();
+}
+
+}  // namespace text
