@@ -17,7 +17,7 @@ namespace {
 constexpr std::int32_t kStereoSeparationPercent = 60;
 
 std::string Describe(std::span<const std::byte> bytes) {
-  return "module of " + std::to_string(bytes.size()) + " bytes";
+  return "a module of " + std::to_string(bytes.size()) + " bytes";
 }
 
 }  // namespace
