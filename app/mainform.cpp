@@ -1,0 +1,400 @@
+#include "app/mainform.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/captions.h"
+#include "effects/behaviours.h"
+#include "effects/blur.h"
+#include "effects/fire_fx.h"
+#include "effects/particle_fx_renderer.h"
+#include "effects/particles.h"
+#include "effects/point_light_pfx.h"
+#include "platform/cadencer.h"
+#include "platform/camera.h"
+#include "platform/dummy_cube.h"
+#include "platform/freeform.h"
+#include "platform/fullscreen_viewer.h"
+#include "platform/message_box.h"
+#include "platform/resources.h"
+#include "platform/sprite.h"
+#include "platform/torus.h"
+#include "platform/world.h"
+#include "scene/scene_loader.h"
+#include "text/bitmap_font.h"
+#include "text/hud_objects.h"
+#include "text/space_text.h"
+
+namespace app {
+namespace {
+
+// Rounds to the nearest integer, halves to even, as the information line shows numbers.
+long RoundHalfEven(double v) { return std::lrint(v); }
+
+constexpr int kDisplayWidth = 1024;
+constexpr int kDisplayHeight = 768;
+constexpr int kModelScaleFactor = 20;
+
+}  // namespace
+
+Tmainform::Tmainform(platform::TApplication& app, audio::ModPlayer& player, TRandom& random)
+    : TForm("mainform"), app_(app), player_(player), random_(random) {
+  platform::TCreateContext ctx{app_};
+  scene::LoadFormResource(*this, "mainform", Handlers(), ctx);
+  BindComponents();
+}
+
+Tmainform::~Tmainform() = default;
+
+std::map<std::string, std::any> Tmainform::Handlers() {
+  using platform::TGLProgressEvent;
+  using platform::TNotifyEvent;
+  using namespace std::placeholders;
+  return {
+      {"Timer1Timer", TNotifyEvent([this](platform::TObject* s) { Timer1Timer(s); })},
+      {"GLCadencer1Progress", TGLProgressEvent([this](platform::TObject* s, double dt, double t) {
+         GLCadencer1Progress(s, dt, t);
+       })},
+      {"Sprite1Progress", TGLProgressEvent([this](platform::TObject* s, double dt, double t) {
+         Sprite1Progress(s, dt, t);
+       })},
+      {"GLSprite2Progress", TGLProgressEvent([this](platform::TObject* s, double dt, double t) {
+         GLSprite2Progress(s, dt, t);
+       })},
+      {"GLParticles1ActivateParticle",
+       effects::TGLParticleEvent([this](platform::TObject* s, platform::TGLBaseSceneObject* p) {
+         GLParticles1ActivateParticle(s, p);
+       })},
+      {"GLParticles2ActivateParticle",
+       effects::TGLParticleEvent([this](platform::TObject* s, platform::TGLBaseSceneObject* p) {
+         GLParticles2ActivateParticle(s, p);
+       })},
+      {"GLFullScreenViewer1KeyPress",
+       platform::TKeyPressEvent([this](platform::TObject* s, char& key) {
+         GLFullScreenViewer1KeyPress(s, key);
+       })},
+  };
+}
+
+void Tmainform::BindComponents() {
+  Timer1 = &Component<platform::TTimer>("Timer1");
+  World1 = &Component<platform::TGLWorld>("World1");
+  GLParticleFXRenderer1 = &Component<effects::TGLParticleFXRenderer>("GLParticleFXRenderer1");
+  GLSpaceText2 = &Component<text::TGLSpaceText>("GLSpaceText2");
+  GLSpaceText1 = &Component<text::TGLSpaceText>("GLSpaceText1");
+  GLBlur1 = &Component<effects::TGLBlur>("GLBlur1");
+  GLParticles1 = &Component<effects::TGLParticles>("GLParticles1");
+  Sprite1 = &Component<platform::TGLSprite>("Sprite1");
+  GLHUDText1 = &Component<text::TGLHUDText>("GLHUDText1");
+  GLCamera1 = &Component<platform::TGLCamera>("GLCamera1");
+  GLCadencer1 = &Component<platform::TGLCadencer>("GLCadencer1");
+  GLPointLightPFXManager1 =
+      &Component<effects::TGLPointLightPFXManager>("GLPointLightPFXManager1");
+  GLFireFXManager1 = &Component<effects::TGLFireFXManager>("GLFireFXManager1");
+  GLFullScreenViewer1 = &Component<platform::TGLFullScreenViewer>("GLFullScreenViewer1");
+  GLSprite1 = &Component<platform::TGLSprite>("GLSprite1");
+  GLBitmapFont1 = &Component<text::TGLBitmapFont>("GLBitmapFont1");
+  GLHUDText2 = &Component<text::TGLHUDText>("GLHUDText2");
+  GLParticles2 = &Component<effects::TGLParticles>("GLParticles2");
+  GLSprite2 = &Component<platform::TGLSprite>("GLSprite2");
+  GLHUDSprite1 = &Component<text::TGLHUDSprite>("GLHUDSprite1");
+  GLFreeForm1 = &Component<platform::TGLFreeForm>("GLFreeForm1");
+  GLDummyCube1 = &Component<platform::TGLDummyCube>("GLDummyCube1");
+  GLDummyCube2 = &Component<platform::TGLDummyCube>("GLDummyCube2");
+  GLBlur3 = &Component<effects::TGLBlur>("GLBlur3");
+  GLTorus1 = &Component<platform::TGLTorus>("GLTorus1");
+}
+
+void Tmainform::FormCreate(platform::TObject* /*Sender*/) {
+  random_.Randomize(hasFixedSeed_ ? fixedSeed_ : TRandom::ClockSeed());
+  titles_.clear();
+
+  // Work from the executable's folder, whatever the caller's was.
+  const std::string exe = platform::TApplication::ExeName();
+  std::error_code error;
+  std::filesystem::current_path(exe.substr(0, exe.rfind('/') + 1), error);
+  if (error) throw EInOutError("cannot enter the program's folder: " + error.message());
+
+  titles_.push_back(std::make_unique<TEntry>("Vantul", 3.0f));
+  GLBlur1->SetRenderWidth(256);
+  GLBlur1->SetRenderHeight(256);
+
+  if (player_.GetVersion() != audio::kExpectedPlayerVersion) {
+    platform::ShowWarning("Module player version 2.0 was not loaded!");
+    throw TProgramHalt{1};
+  }
+  if (!player_.Init(audio::kDefaultDevice, audio::kMixFrequency, 0)) {
+    platform::ShowWarning("Error initializing audio!");
+  }
+  LoadModule("song1");
+  RunDemo();
+}
+
+void Tmainform::LoadModule(const char* resourceName) {
+  const auto bytes = platform::FindResource(resourceName);
+  player_.MusicLoad(true, bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()), 1);
+}
+
+void Tmainform::RunDemo() {
+  GLCamera1->SetFocalLength(static_cast<float>(820 * 50) / 280.0f);
+
+  GLFullScreenViewer1->UseCurrentResolution();
+  GLFullScreenViewer1->SetWidth(kDisplayWidth);
+  GLFullScreenViewer1->SetHeight(kDisplayHeight);
+
+  const float f = static_cast<float>(GLFullScreenViewer1->Width() / 10.24f);
+  GLCamera1->SetFocalLength(GLCamera1->FocalLength() * f / 100.0f);
+  FocalWalkTop = 200.0f * f / 100.0f;
+  FocalWalkBottom = 90.0f * f / 100.0f;
+
+  GLSpaceText1->SetVisible(false);
+
+  if (platform::TGLBaseSceneObject* particle = GLParticles2->CreateParticle()) {
+    GLParticles2->KillParticle(particle);
+  }
+
+  GLCadencer1->SetEnabled(true);
+  GLFullScreenViewer1->Cursor = -1;
+  GLFullScreenViewer1->Activate();
+
+  const int width = GLFullScreenViewer1->Width();
+  const int height = GLFullScreenViewer1->Height();
+  GLHUDSprite1->Material().FrontProperties().Diffuse().SetAlpha(0.0f);
+  GLHUDSprite1->SetHeight(static_cast<float>(height));
+  GLHUDSprite1->SetWidth(static_cast<float>(width));
+  GLHUDSprite1->Position().SetX(width / 2.0f);
+  GLHUDSprite1->Position().SetY(height / 2.0f);
+  GLHUDText2->Position().SetX(static_cast<float>(width / 2));
+
+  GLFreeForm1->LoadFromStream("wetwerw.3ds", platform::LoadResource("snap"));
+  GLFreeForm1->Material().Texture().SetDisabled(false);
+  GLFreeForm1->Scale().Scale(static_cast<float>(kModelScaleFactor));
+  GLFreeForm1->Material().FrontProperties().Diffuse().SetAlpha(0.0f);
+
+  while (GLFullScreenViewer1->Active()) {
+    app_.ProcessMessages();
+    app_.Clock().Sleep(1);
+  }
+  app_.Terminate();
+}
+
+void Tmainform::StopDemo(platform::TObject* /*Sender*/, char& /*Key*/) {
+  player_.MusicStop();
+  Timer1->SetEnabled(false);
+  GLCadencer1->SetEnabled(false);
+  app_.ProcessMessages();
+  app_.Clock().Sleep(1);
+  GLFullScreenViewer1->Deactivate();
+  app_.Terminate();
+}
+
+void Tmainform::RequestStop() {
+  app_.PostMessage([this] {
+    char escape = 27;
+    GLFullScreenViewer1KeyPress(GLFullScreenViewer1, escape);
+  });
+}
+
+void Tmainform::FormDestroy(platform::TObject* /*Sender*/) { titles_.clear(); }
+
+void Tmainform::Timer1Timer(platform::TObject* /*Sender*/) {
+  TTimelineState& s = state_;
+  s.AdvanceClock(Timer1->Interval());
+
+  if (GLHUDText1->Visible()) {
+    auto* inertia = GLSpaceText1->Behaviours().GetByClass<effects::TGLBInertia>();
+    std::string line = std::to_string(s.Tick);
+    line += " Z" + std::to_string(RoundHalfEven(GLCamera1->Up().Z() * 1000.0));
+    line += " P" + std::to_string(RoundHalfEven(inertia ? inertia->PitchSpeed : 0.0f));
+    line += " I" + std::to_string(Timer1->Interval());
+    line += " F" + std::to_string(RoundHalfEven(GLCamera1->FocalLength()));
+    line += " T" + std::to_string(
+                       RoundHalfEven(GLSpaceText1->Material().FrontProperties().Diffuse().Alpha()));
+    if (s.Tick < s.AmokEnd) line += " AMOKEFFECT";
+    if (s.Tick < s.HulkEnd) line += " HULK";
+    if (s.Tick < s.BoostEnd) line += " BOOST";
+    if (s.DemoMode) line += " DEMOMODE";
+    GLHUDText1->SetText(line);
+  }
+
+  if (!s.DemoMode) return;
+
+  if (!s.MusicStarted) {
+    s.MusicStarted = true;
+    player_.MusicPlay();
+  }
+
+  const TCaptionRow* row = CaptionAt(s.Tick);
+  if (row && s.CaptionEnd < s.Tick) {
+    switch (row->tick) {
+      case 229:
+        GLSpaceText1->SetVisible(false);
+        GLParticles1->SetVisible(false);
+        player_.MusicStop();
+        break;
+      case 185:
+        GLSpaceText1->Material().FrontProperties().Ambient().SetColor(1.0f, 0.25f, 0.0f, 1.0f);
+        break;
+      default:
+        break;
+    }
+    ShowCaption(row->text, row->duration, row->scale);
+    switch (row->tick) {
+      case 70:
+        titles_.push_back(std::make_unique<TEntry>("Mirask", 3.0f));
+        titles_.push_back(std::make_unique<TEntry>("Mirask", 3.0f));
+        break;
+      case 115:
+        Timer1->SetInterval(200);
+        break;
+      case 185:
+        s.BoostEnd = 10000;
+        break;
+      case 235:
+        player_.MusicFree();
+        LoadModule("song2");
+        player_.MusicPlay();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void Tmainform::ShowCaption(const std::string& text, int duration, float scale) {
+  GLHUDText2->SetRotation(0.0f);
+  GLHUDText2->Scale().SetX(0.0f);
+  GLHUDText2->Scale().SetY(0.0f);
+  GLHUDText2->Position().SetY(static_cast<float>(GLFullScreenViewer1->Height() - 70));
+  GLHUDText2->SetText(text);
+  GLHUDText2->SetVisible(true);
+  state_.CaptionEnd = state_.Tick + duration;
+  state_.CaptionScale = scale;
+  state_.CaptionGrown = false;
+}
+
+void Tmainform::CaptionGrowStep() {
+  TTimelineState& s = state_;
+  if (!(s.Tick < s.CaptionEnd) || s.CaptionGrown) return;
+  platform::TGLCoordinates& scale = GLHUDText2->Scale();
+  scale.SetX(std::min(scale.X() + 0.02f, s.CaptionScale));
+  scale.SetY(std::min(scale.Y() + 0.02f, s.CaptionScale));
+  if (scale.X() == s.CaptionScale) s.CaptionGrown = true;
+}
+
+void Tmainform::CaptionShrinkStep() {
+  TTimelineState& s = state_;
+  if (!s.CaptionGrown || !(s.CaptionEnd < s.Tick)) return;
+  GLHUDText2->SetRotation(GLHUDText2->Rotation() - 8.0f);
+  platform::TGLCoordinates& scale = GLHUDText2->Scale();
+  scale.SetX(std::max(scale.X() - 0.02f, 0.0f));
+  scale.SetY(std::max(scale.Y() - 0.02f, 0.0f));
+  if (scale.X() <= 0.0f) {
+    s.CaptionGrown = false;
+    s.CaptionEnd = -1;
+    GLHUDText2->SetVisible(false);
+  }
+}
+
+void Tmainform::GLCadencer1Progress(platform::TObject* /*Sender*/, double /*deltaTime*/,
+                                    double /*newTime*/) {
+  CaptionGrowStep();
+  CaptionShrinkStep();
+}
+
+void Tmainform::GLFullScreenViewer1KeyPress(platform::TObject* Sender, char& Key) {
+  switch (Key) {
+    case '1':
+      GLSpaceText1->Material().FrontProperties().Ambient().SetColor(RandomColor());
+      break;
+    case '2':
+      GLPointLightPFXManager1->ColorInner().SetColor(RandomColor());
+      GLPointLightPFXManager1->ColorOuter().SetColor(RandomColor());
+      break;
+    case ' ':
+      if (state_.Tick < 288) break;
+      state_.RandomMode = true;
+      GLTorus1->Material().FrontProperties().Diffuse().SetAlpha(0.0f);
+      GLTorus1->SetVisible(false);
+      GLFireFXManager1->Disabled = true;
+      GLFireFXManager1->FireRadius = 1.0f;
+      GLFireFXManager1->FireDensity = 1.0f;
+      GLFireFXManager1->SetMaxParticles(256);
+      GLHUDSprite1->SetVisible(false);
+      GLPointLightPFXManager1->Acceleration().SetX(0.0f);
+      GLPointLightPFXManager1->Acceleration().SetZ(0.0f);
+      GLSpaceText2->SetVisible(true);
+      GLSpaceText1->SetVisible(true);
+      state_.BoostEnd = 0;
+      player_.MusicStop();
+      break;
+    case 'i':
+      GLHUDText1->SetVisible(!GLHUDText1->Visible());
+      break;
+    case 27:
+      StopDemo(Sender, Key);
+      break;
+    default:
+      break;
+  }
+}
+
+platform::TVector Tmainform::RandomColor() {
+  const float r = static_cast<float>(random_.Random());
+  const float g = static_cast<float>(random_.Random());
+  const float b = static_cast<float>(random_.Random());
+  return {r, g, b, 1.0f};
+}
+
+void Tmainform::GLParticles1ActivateParticle(platform::TObject* /*Sender*/,
+                                             platform::TGLBaseSceneObject* particle) {
+  auto& sprite = dynamic_cast<platform::TGLSprite&>(*particle);
+  sprite.Material().FrontProperties().Emission().SetColor(RandomColor());
+  sprite.Material().FrontProperties().Diffuse().SetAlpha(0.0f);
+  if (state_.Tick < state_.AmokEnd) {
+    const int w = random_.Random(6);
+    const int h = random_.Random(6);
+    sprite.SetSize(static_cast<float>(w), static_cast<float>(h));
+  } else {
+    sprite.SetSize(1.0f, 1.0f);
+  }
+  sprite.TagFloat = static_cast<float>(GLCadencer1->CurrentTime());
+}
+
+void Tmainform::GLParticles2ActivateParticle(platform::TObject* /*Sender*/,
+                                             platform::TGLBaseSceneObject* particle) {
+  auto& sprite = dynamic_cast<platform::TGLSprite&>(*particle);
+  sprite.Material().FrontProperties().Emission().SetColor(RandomColor());
+  sprite.Material().FrontProperties().Diffuse().SetAlpha(0.0f);
+  const int k = random_.Random(40);
+  const float size = static_cast<float>(k / 100.0 + 0.7 - 0.2);
+  sprite.SetSize(size, size);
+  sprite.Material().Texture().SetTextureFormat(random_.Random(2) == 0 ? platform::tfDefault
+                                                                      : platform::tfLuminance);
+  sprite.TagFloat = static_cast<float>(GLCadencer1->CurrentTime());
+}
+
+void Tmainform::FadeOrKill(effects::TGLParticles& pool, platform::TObject* Sender,
+                           double newTime) {
+  auto& sprite = dynamic_cast<platform::TGLSprite&>(*Sender);
+  const double age = newTime - sprite.TagFloat;
+  if (age > 10.0) {
+    pool.KillParticle(&sprite);
+  } else if (age < 1.0) {
+    sprite.Material().FrontProperties().Diffuse().SetAlpha(static_cast<float>(age));
+  } else {
+    sprite.Material().FrontProperties().Diffuse().SetAlpha(static_cast<float>((9.0 - age) / 9.0));
+  }
+}
+
+void Tmainform::Sprite1Progress(platform::TObject* Sender, double /*deltaTime*/,
+                                double newTime) {
+  FadeOrKill(*GLParticles1, Sender, newTime);
+}
+
+void Tmainform::GLSprite2Progress(platform::TObject* Sender, double /*deltaTime*/,
+                                  double newTime) {
+  FadeOrKill(*GLParticles2, Sender, newTime);
+}
+
+}  // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+// The title words the 3D text may show; a pick takes one at random.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class TEntry {
+ public:
+  TEntry(std::string text, float scale) : text(std::move(text)), scale(scale) {}
+  std::string text;
+  float scale;
+};
+
+using TTitleList = std::vector<std::unique_ptr<TEntry>>;
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs the real program under a virtual X server: the full-screen window must appear at
+# 1024 x 768, and the program must end cleanly on Esc, and on a close request.
+# Usage: xvfb_window_test.sh <pelmit> <send_close> esc|close
+set -euo pipefail
+pelmit="$1"
+send_close="$2"
+how="$3"
+
+inner() {
+  SDL_AUDIODRIVER=dummy "$pelmit" --seed 1 >"$log" 2>&1 &
+  pid=$!
+  window=""
+  for _ in $(seq 1 200); do
+    window=$(xdotool search --name '^Pelmit$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then echo "no window appeared"; cat "$log"; kill "$pid" 2>/dev/null; exit 1; fi
+  geometry=$(xdotool getwindowgeometry "$window" | grep Geometry | awk '{print $2}')
+  if [ "$geometry" != "1024x768" ]; then echo "window is $geometry, not 1024x768"; kill "$pid"; exit 1; fi
+  sleep 1  # let the show start
+  if ! kill -0 "$pid" 2>/dev/null; then echo "the program ended by itself"; cat "$log"; exit 1; fi
+  case "$how" in
+    esc) xdotool key --window "$window" Escape ;;
+    close) "$send_close" Pelmit ;;
+  esac
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then echo "still running 10 s after $how"; kill -9 "$pid"; exit 1; fi
+  wait "$pid"; status=$?
+  if [ "$status" -ne 0 ]; then echo "exit status $status"; cat "$log"; exit 1; fi
+  echo "window 1024x768, clean exit on $how"
+}
+
+if [ "${XVFB_INNER:-}" = 1 ]; then
+  log=$(mktemp)
+  inner
+  exit 0
+fi
+export XVFB_INNER=1
+exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
