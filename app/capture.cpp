@@ -12,6 +12,7 @@
 
 #include "app/mainform.h"
 #include "audio/offline_mpt_player.h"
+#include "platform/cadencer.h"
 #include "platform/fullscreen_viewer.h"
 #include "platform/offscreen_context.h"
 

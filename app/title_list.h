@@ -9,7 +9,7 @@ namespace app {
 
 class TEntry {
  public:
-  TEntry(std::string text, float scale) : text(std::move(text)), scale(scale) {}
+  TEntry(std::string aText, float aScale) : text(std::move(aText)), scale(aScale) {}
   std::string text;
   float scale;
 };

@@ -167,9 +167,9 @@ TEST(SceneTree, AssignCopiesTheTemplateIntoAParticle) {
   EXPECT_FLOAT_EQ(source.Material().FrontProperties().Emission().Red(), 0.1f);
 }
 
-class UniqueItem : public platform::TGLBehaviour {
+class OnlyOneItem : public platform::TGLBehaviour {
  public:
-  INTRO_XITEM_CLASS(UniqueItem)
+  INTRO_XITEM_CLASS(OnlyOneItem)
   bool UniqueItem() const override { return true; }
   void WriteToFiler(platform::TWriter&) const override {}
   void ReadFromFiler(platform::TReader&) override {}
@@ -177,12 +177,12 @@ class UniqueItem : public platform::TGLBehaviour {
 
 TEST(Behaviours, ASecondUniqueItemIsRefused) {
   TGLDummyCube o;
-  o.Behaviours().Add(std::make_unique<UniqueItem>());
+  o.Behaviours().Add(std::make_unique<OnlyOneItem>());
   try {
-    o.Behaviours().Add(std::make_unique<UniqueItem>());
+    o.Behaviours().Add(std::make_unique<OnlyOneItem>());
     FAIL() << "a second unique item was accepted";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Addition of UniqueItem to TGLBehaviours rejected.");
+    EXPECT_STREQ(e.what(), "Addition of OnlyOneItem to TGLBehaviours rejected.");
   }
   EXPECT_EQ(o.Behaviours().Count(), 1);
 }
