@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/random.h"
+#include "app/random_walks.h"
 #include "app/timeline_state.h"
 #include "app/title_list.h"
 #include "audio/mod_player.h"
@@ -84,6 +85,7 @@ class Tmainform : public platform::TForm {
   // Ends the show as Esc does, from the message loop (safe to call while painting).
   void RequestStop();
 
+  const TFrameAnimationState& FrameState() const { return frame_; }
   const TTimelineState& State() const { return state_; }
   TTimelineState& State() { return state_; }
   const TTitleList& Titles() const { return titles_; }
@@ -132,9 +134,35 @@ class Tmainform : public platform::TForm {
   // A fountain particle's fade over its ten seconds, then its end.
   void FadeOrKill(effects::TGLParticles& pool, platform::TObject* Sender, double newTime);
 
+  // Captions and titles.
   void ShowCaption(const std::string& text, int duration, float scale);
+  // Shows the caption due at this tick, if it is due and none is still on screen.
+  bool CaptionDue(int tick) const;
+  void ShowScheduledCaption(int tick);
   void CaptionGrowStep();
   void CaptionShrinkStep();
+  void PickTitle();
+
+  // The timeline.
+  void RunSchedule();
+  void RandomModeRules();
+  void UpdateInformationLine();
+  // A point of the cube of side 3 around a pool's origin.
+  platform::TVector RandomPosition();
+  void PlaceNewParticle(effects::TGLParticles& pool);
+
+  // The frame animation.
+  void OpeningStep();
+  void ModelFadeStep();
+  void TorusCycleStep();
+  void RandomTorusStep();
+
+  // The bounded random walks.
+  float PitchWalk(float v);
+  float RollWalk(float v);
+  float AlphaWalk(float v);
+  float FocalWalk(float v);
+  int IntervalWalk(int v);
 
   platform::TApplication& app_;
   audio::ModPlayer& player_;
@@ -143,6 +171,8 @@ class Tmainform : public platform::TForm {
   bool hasFixedSeed_ = false;
   TTitleList titles_;
   TTimelineState state_;
+  TFrameAnimationState frame_;
+  TWalkDirections walks_;
 };
 
 }  // namespace app

@@ -34,4 +34,13 @@ struct TTimelineState {
   }
 };
 
+// The per-frame animation's own state: the opening colour ramps and how far the opening got.
+struct TFrameAnimationState {
+  float InnerRamp[3] = {0, 0, 0};
+  float OuterRamp[3] = {0, 0, 0};
+  bool PhaseOneDone = false;
+  bool PhaseTwoDone = false;
+  bool PhaseThreeDone = false;
+};
+
 }  // namespace app

@@ -169,6 +169,7 @@ TEST_F(MainformTest, KeysAreComparedExactly) {
 
 TEST_F(MainformTest, ACaptionZoomsInStaysAndSpinsAway) {
   app::Tmainform form(application, player, random);
+  form.State().PresentsDone = true;  // no frames ran while "presents" was due to spin away
   while (form.State().Tick < 50) form.Timer1Timer(form.Timer1);
   ASSERT_EQ(form.GLHUDText2->Text(), "Vantul phase one.. colors..");
   EXPECT_EQ(form.State().CaptionEnd, 54);
