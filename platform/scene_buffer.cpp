@@ -16,6 +16,23 @@ void TGLSceneBuffer::SetDepthTest(bool enabled) {
 }
 
 void TGLSceneBuffer::Render(TGLWorld& world, TGLCamera& camera, int width, int height) {
+  TRenderContextInfo rci = BeginFrame(world, camera, width, height);
+  world.CurrentCamera = &camera;
+  world.CurrentBuffer = this;
+  world.Objects().DoRender(rci, false, true);
+}
+
+void TGLSceneBuffer::RenderObject(TGLWorld& world, TGLCamera& camera,
+                                  TGLBaseSceneObject& root, int width, int height) {
+  TRenderContextInfo rci = BeginFrame(world, camera, width, height);
+  if (const TGLBaseSceneObject* parent = root.Parent()) {
+    glMultMatrixf(glm::value_ptr(parent->AbsoluteMatrix()));
+  }
+  root.Render(rci);
+}
+
+TRenderContextInfo TGLSceneBuffer::BeginFrame(TGLWorld& world, TGLCamera& camera, int width,
+                                              int height) {
   width_ = width;
   height_ = height;
   states_.ResetTextureBindings();
@@ -57,10 +74,7 @@ void TGLSceneBuffer::Render(TGLWorld& world, TGLCamera& camera, int width, int h
   rci.buffer = this;
   rci.camera = &camera;
   rci.scene = &world;
-
-  world.CurrentCamera = &camera;
-  world.CurrentBuffer = this;
-  world.Objects().DoRender(rci, false, true);
+  return rci;
 }
 
 }  // namespace platform

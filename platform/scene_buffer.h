@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/color.h"
+#include "platform/render_context.h"
 #include "platform/state_cache.h"
 #include "platform/types.h"
 
@@ -12,6 +13,7 @@ namespace platform {
 
 class TGLWorld;
 class TGLCamera;
+class TGLBaseSceneObject;
 
 class TGLSceneBuffer {
  public:
@@ -25,7 +27,12 @@ class TGLSceneBuffer {
   bool DepthTest() const { return depthTest_; }
   void SetDepthTest(bool enabled);
 
+  // The whole scene; it becomes the scene's current camera and buffer.
   void Render(TGLWorld& world, TGLCamera& camera, int width, int height);
+  // Only `root` and its subtree, in their place in the scene (for offscreen passes, which
+  // leave the scene's current camera and buffer alone).
+  void RenderObject(TGLWorld& world, TGLCamera& camera, TGLBaseSceneObject& root, int width,
+                    int height);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -39,6 +46,8 @@ class TGLSceneBuffer {
   std::function<void()> OnChange;
 
  private:
+  TRenderContextInfo BeginFrame(TGLWorld& world, TGLCamera& camera, int width, int height);
+
   bool depthTest_ = true;
   int width_ = 0;
   int height_ = 0;
