@@ -101,6 +101,13 @@ TGlyphMesh TessellateGlyph(std::vector<TFlatContour> contours) {
   return mesh;
 }
 
+glm::vec2 WallNormal(glm::vec2 a, glm::vec2 b, bool inkOnLeft) {
+  const glm::vec2 d = b - a;
+  // The right-hand normal when the ink lies to the left of travel, else the left-hand one.
+  const glm::vec2 normal = inkOnLeft ? glm::vec2(d.y, -d.x) : glm::vec2(-d.y, d.x);
+  return normal / std::max(glm::length(normal), 1e-12f);
+}
+
 void EmitGlyphMesh(const TGlyphMesh& mesh, float extrusion) {
   glBegin(GL_TRIANGLES);
   glNormal3f(0.0f, 0.0f, 1.0f);
@@ -122,10 +129,7 @@ void EmitGlyphMesh(const TGlyphMesh& mesh, float extrusion) {
     for (std::size_t i = 0, n = contour.size(); i < n; ++i) {
       const glm::vec2 a(contour[i]);
       const glm::vec2 b(contour[(i + 1) % n]);
-      const glm::vec2 d = b - a;
-      // Away from the ink: the right-hand normal when the ink lies to the left of travel.
-      glm::vec2 normal = mesh.InkOnLeft ? glm::vec2(d.y, -d.x) : glm::vec2(-d.y, d.x);
-      normal /= std::max(glm::length(normal), 1e-12f);
+      const glm::vec2 normal = WallNormal(a, b, mesh.InkOnLeft);
       glNormal3f(normal.x, normal.y, 0.0f);
       // Counter-clockwise seen from outside the wall.
       if (mesh.InkOnLeft) {

@@ -23,6 +23,9 @@ struct TGlyphMesh {
 // Fills the contours by the non-zero winding rule, which both TrueType and CFF fonts use.
 TGlyphMesh TessellateGlyph(std::vector<TFlatContour> contours);
 
+// The unit normal of the wall along the edge a -> b, pointing away from the ink.
+glm::vec2 WallNormal(glm::vec2 a, glm::vec2 b, bool inkOnLeft);
+
 // Emits the face at z = 0 facing +z and, when `extrusion` > 0, walls down to z = -extrusion
 // with outward normals and a back face there facing -z. Plain GL immediate mode, so it can be
 // compiled into a display list.
