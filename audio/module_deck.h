@@ -34,8 +34,6 @@ class ModuleDeck {
   // is silence: nothing plays, or the module has ended).
   std::size_t Render(float* interleavedStereo, std::size_t frames);
 
-  int sampleRate() const { return sampleRate_; }
-
  private:
   using Module = std::shared_ptr<openmpt::module>;
 

@@ -50,9 +50,8 @@ bool OpenMptPlayer::Init(int device, int frequency, std::uint32_t /*flags*/) {
   wanted.userdata = this;
   // The deck must exist before the callback can first run.
   deck_ = std::move(deck);
-  SDL_AudioSpec obtained{};
   // No allowed changes: SDL converts to whatever the device really takes.
-  device_ = SDL_OpenAudioDevice(deviceName, 0, &wanted, &obtained, 0);
+  device_ = SDL_OpenAudioDevice(deviceName, 0, &wanted, nullptr, 0);
   if (device_ == 0) {
     WarnAudio(std::string("cannot open the audio output: ") + SDL_GetError());
     deck_.reset();

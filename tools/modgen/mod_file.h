@@ -26,7 +26,6 @@ struct Pattern {
   std::array<std::array<Cell, kChannels>, kRows> rows{};
 
   Cell& At(int row, int channel) { return rows.at(row).at(channel); }
-  const Cell& At(int row, int channel) const { return rows.at(row).at(channel); }
 };
 
 struct Sample {

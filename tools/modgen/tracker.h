@@ -22,10 +22,8 @@ double PlaybackRate(int note);
 enum Effect : std::uint8_t {
   kArpeggio = 0x0,
   kVibrato = 0x4,
-  kVolumeSlide = 0xA,
   kSampleOffset = 0x9,
   kSetVolume = 0xC,
-  kExtended = 0xE,
   kSetSpeed = 0xF,
 };
 
