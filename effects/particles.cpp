@@ -1,0 +1,84 @@
+#include "effects/particles.h"
+
+#include "platform/dummy_cube.h"
+#include "platform/gl.h"
+
+namespace effects {
+
+TGLParticles::TGLParticles(std::string name) : TGLImmaterialSceneObject(std::move(name)) {
+  // Particles move freely and have no fixed bounds, so the pool is never culled or cached.
+  ObjectStyle |= platform::osDirectDraw | platform::osNoVisibilityCulling;
+  edgeColor_.SetOnChange([this] { StructureChanged(); });
+}
+
+void TGLParticles::Assign(const platform::TGLBaseSceneObject& source) {
+  if (const auto* pool = dynamic_cast<const TGLParticles*>(&source)) {
+    cubeSize_ = pool->cubeSize_;
+    edgeColor_.SetColor(pool->edgeColor_.Color());
+    visibleAtRunTime_ = pool->visibleAtRunTime_;
+    particlePoolSize_ = pool->particlePoolSize_;
+    OnCreateParticle = pool->OnCreateParticle;
+    OnActivateParticle = pool->OnActivateParticle;
+    OnKillParticle = pool->OnKillParticle;
+    OnDestroyParticle = pool->OnDestroyParticle;
+  }
+  TGLImmaterialSceneObject::Assign(source);
+}
+
+void TGLParticles::SetCubeSize(float size) {
+  if (size == cubeSize_) return;
+  cubeSize_ = size;
+  StructureChanged();
+}
+
+void TGLParticles::SetVisibleAtRunTime(bool visible) {
+  if (visible == visibleAtRunTime_) return;
+  visibleAtRunTime_ = visible;
+  StructureChanged();
+}
+
+void TGLParticles::SetParticlePoolSize(int size) {
+  particlePoolSize_ = size < 0 ? 0 : size;
+}
+
+void TGLParticles::DoProgress(const platform::TProgressTimes& times) {
+  for (int i = Count() - 1; i >= 1; --i) {
+    if (i < Count()) Children(i)->DoProgress(times);
+  }
+  Behaviours().DoProgress(times);
+  if (OnProgress) {
+    const platform::TGLProgressEvent handler = OnProgress;
+    handler(this, times.deltaTime, times.newTime);
+  }
+}
+
+void TGLParticles::DoRender(platform::TRenderContextInfo& rci, bool renderSelf,
+                            bool renderChildren) {
+  if (renderSelf && (visibleAtRunTime_ || rci.designMode)) DrawSelf(rci);
+  if (OnBeforeRenderParticles) OnBeforeRenderParticles(this, rci);
+  if (renderChildren) {
+    if (rci.designMode) {
+      RenderChildren(0, Count() - 1, rci);
+    } else if (Count() >= 2) {
+      RenderChildren(1, Count() - 1, rci);
+    }
+  }
+  if (OnAfterRenderParticles) OnAfterRenderParticles(this, rci);
+}
+
+void TGLParticles::BuildList(platform::TRenderContextInfo& /*rci*/) {
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_LINE_BIT |
+               GL_CURRENT_BIT);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_LINE_STIPPLE);
+  glEnable(GL_LINE_SMOOTH);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glLineWidth(1.0f);
+  glLineStipple(1, 0xAAAA);
+  glColor3f(edgeColor_.Red(), edgeColor_.Green(), edgeColor_.Blue());
+  platform::DrawWireCube(cubeSize_);
+  glPopAttrib();
+}
+
+}  // namespace effects
