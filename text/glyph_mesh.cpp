@@ -108,22 +108,23 @@ glm::vec2 WallNormal(glm::vec2 a, glm::vec2 b, bool inkOnLeft) {
   return normal / std::max(glm::length(normal), 1e-12f);
 }
 
-void EmitGlyphMesh(const TGlyphMesh& mesh, float extrusion) {
+namespace {
+
+void EmitFace(const std::vector<glm::vec2>& triangles, float z, bool facingFront) {
   glBegin(GL_TRIANGLES);
-  glNormal3f(0.0f, 0.0f, 1.0f);
-  for (const glm::vec2& p : mesh.FaceTriangles) glVertex3f(p.x, p.y, 0.0f);
-  if (extrusion > 0.0f) {
-    glNormal3f(0.0f, 0.0f, -1.0f);
-    const auto& t = mesh.FaceTriangles;
-    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
-      glVertex3f(t[i].x, t[i].y, -extrusion);
-      glVertex3f(t[i + 2].x, t[i + 2].y, -extrusion);
-      glVertex3f(t[i + 1].x, t[i + 1].y, -extrusion);
-    }
+  glNormal3f(0.0f, 0.0f, facingFront ? 1.0f : -1.0f);
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    // Reversed for the back face, so that it too winds counter-clockwise seen from outside.
+    const glm::vec2& second = triangles[facingFront ? i + 1 : i + 2];
+    const glm::vec2& third = triangles[facingFront ? i + 2 : i + 1];
+    glVertex3f(triangles[i].x, triangles[i].y, z);
+    glVertex3f(second.x, second.y, z);
+    glVertex3f(third.x, third.y, z);
   }
   glEnd();
-  if (extrusion <= 0.0f) return;
+}
 
+void EmitWalls(const TGlyphMesh& mesh, float extrusion) {
   glBegin(GL_QUADS);
   for (const TFlatContour& contour : mesh.Contours) {
     for (std::size_t i = 0, n = contour.size(); i < n; ++i) {
@@ -146,6 +147,18 @@ void EmitGlyphMesh(const TGlyphMesh& mesh, float extrusion) {
     }
   }
   glEnd();
+}
+
+}  // namespace
+
+void EmitGlyphMesh(const TGlyphMesh& mesh, float extrusion) {
+  // Back to front as seen from the front: the scene draws without a depth test, so the last
+  // drawn wins, and the letter face must not be painted over by its own back and walls.
+  if (extrusion > 0.0f) {
+    EmitFace(mesh.FaceTriangles, -extrusion, false);
+    EmitWalls(mesh, extrusion);
+  }
+  EmitFace(mesh.FaceTriangles, 0.0f, true);
 }
 
 }  // namespace text

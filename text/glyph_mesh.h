@@ -27,8 +27,8 @@ TGlyphMesh TessellateGlyph(std::vector<TFlatContour> contours);
 glm::vec2 WallNormal(glm::vec2 a, glm::vec2 b, bool inkOnLeft);
 
 // Emits the face at z = 0 facing +z and, when `extrusion` > 0, walls down to z = -extrusion
-// with outward normals and a back face there facing -z. Plain GL immediate mode, so it can be
-// compiled into a display list.
+// with outward normals and a back face there facing -z; the front face comes last. Plain GL
+// immediate mode, so it can be compiled into a display list.
 void EmitGlyphMesh(const TGlyphMesh& mesh, float extrusion);
 
 }  // namespace text
