@@ -3,9 +3,9 @@
 namespace platform {
 
 double TLoadContext::AsFloat(const TPropertyValue& v) {
-  if (v.kind == TPropertyValue::kFloat) return v.number;
   if (v.kind == TPropertyValue::kInteger) return static_cast<double>(v.integer);
-  Fail("expected a number");
+  if (v.kind != TPropertyValue::kFloat) Fail("expected a number");
+  return v.number;
 }
 
 int TLoadContext::AsInteger(const TPropertyValue& v) {
@@ -47,6 +47,7 @@ int TLoadContext::AsEnum(const TPropertyValue& v, std::initializer_list<std::str
     ++index;
   }
   Fail("unknown value " + id + " (one of: " + known + ")");
+  __builtin_unreachable();  // Fail raises; the virtual call hides that from the compiler
 }
 
 TClassRegistry& TClassRegistry::Instance() {

@@ -19,6 +19,7 @@ TEST(GLHandles, ReadZeroOnceTheirContextIsGoneAndRebuildInTheNext) {
     lists.AllocateHandle(4);
     EXPECT_NE(texture.Handle(), 0u);
     EXPECT_NE(lists.Handle(), 0u);
+    glBindTexture(GL_TEXTURE_2D, texture.Handle());  // a name becomes a texture when bound
     EXPECT_TRUE(glIsTexture(texture.Handle()));
   }
   EXPECT_EQ(texture.Handle(), 0u);
@@ -34,6 +35,8 @@ TEST(GLHandles, MovingHandsOverTheNameAndDestroyDeletesIt) {
   platform::TGLTextureHandle a;
   a.AllocateHandle();
   const GLuint name = a.Handle();
+  glBindTexture(GL_TEXTURE_2D, name);
+  glBindTexture(GL_TEXTURE_2D, 0);
   platform::TGLTextureHandle b(std::move(a));
   EXPECT_EQ(a.Handle(), 0u);
   EXPECT_EQ(b.Handle(), name);

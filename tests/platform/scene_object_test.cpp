@@ -159,7 +159,8 @@ TEST(SceneTree, AssignCopiesTheTemplateIntoAParticle) {
   EXPECT_FALSE(sprite.Visible());
   EXPECT_FLOAT_EQ(sprite.Material().FrontProperties().Emission().Green(), 0.2f);
   ASSERT_EQ(sprite.Count(), 1);
-  EXPECT_EQ(sprite.Children(0)->Name(), "child");
+  EXPECT_STREQ(sprite.Children(0)->ClassName(), "TGLDummyCube");
+  EXPECT_EQ(sprite.Children(0)->Name(), "");  // names stay unique to the originals
   sprite.DoProgress({0.1, 0.1});
   EXPECT_EQ(calls, 1);
   // The copy's material is its own.
