@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
       {"pictures/glow.bmp", assetgen::MakeGlowPicture},
       {"pictures/strip.bmp", assetgen::MakeStripPicture},
       {"pictures/figure.bmp", assetgen::MakeFigurePicture},
+      {"model/snap.3ds", assetgen::MakeSnapModel},
   };
   try {
     for (const TAsset& asset : assets) {
