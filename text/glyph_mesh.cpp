@@ -125,25 +125,22 @@ void EmitFace(const std::vector<glm::vec2>& triangles, float z, bool facingFront
 }
 
 void EmitWalls(const TGlyphMesh& mesh, float extrusion) {
-  glBegin(GL_QUADS);
+  // Triangles rather than quads: Mesa's software driver has crashed replaying glyph lists in
+  // feedback mode (which tests use to measure glyphs) with quad walls between triangle faces.
+  glBegin(GL_TRIANGLES);
   for (const TFlatContour& contour : mesh.Contours) {
     for (std::size_t i = 0, n = contour.size(); i < n; ++i) {
       const glm::vec2 a(contour[i]);
       const glm::vec2 b(contour[(i + 1) % n]);
       const glm::vec2 normal = WallNormal(a, b, mesh.InkOnLeft);
       glNormal3f(normal.x, normal.y, 0.0f);
-      // Counter-clockwise seen from outside the wall.
-      if (mesh.InkOnLeft) {
-        glVertex3f(a.x, a.y, 0.0f);
-        glVertex3f(a.x, a.y, -extrusion);
-        glVertex3f(b.x, b.y, -extrusion);
-        glVertex3f(b.x, b.y, 0.0f);
-      } else {
-        glVertex3f(a.x, a.y, 0.0f);
-        glVertex3f(b.x, b.y, 0.0f);
-        glVertex3f(b.x, b.y, -extrusion);
-        glVertex3f(a.x, a.y, -extrusion);
-      }
+      // Corners counter-clockwise seen from outside the wall.
+      const glm::vec3 corners[4] = {
+          {a.x, a.y, 0.0f},
+          mesh.InkOnLeft ? glm::vec3(a.x, a.y, -extrusion) : glm::vec3(b.x, b.y, 0.0f),
+          {b.x, b.y, -extrusion},
+          mesh.InkOnLeft ? glm::vec3(b.x, b.y, 0.0f) : glm::vec3(a.x, a.y, -extrusion)};
+      for (int k : {0, 1, 2, 0, 2, 3}) glVertex3f(corners[k].x, corners[k].y, corners[k].z);
     }
   }
   glEnd();
@@ -152,6 +149,7 @@ void EmitWalls(const TGlyphMesh& mesh, float extrusion) {
 }  // namespace
 
 void EmitGlyphMesh(const TGlyphMesh& mesh, float extrusion) {
+  if (mesh.FaceTriangles.empty()) return;
   // Back to front as seen from the front: the scene draws without a depth test, so the last
   // drawn wins, and the letter face must not be painted over by its own back and walls.
   if (extrusion > 0.0f) {
