@@ -79,8 +79,8 @@ glm::vec2 TFin::Flat(float a, float b) const {
   switch (Kind) {
     case TKind::Tail: {
       // Forked: the middle rays are the shortest; the fan spreads from the tail root.
-      const float length = 0.105f * (0.66f + 0.34f * std::pow(std::abs(2 * b - 1), 1.3f));
-      const float halfSpan = 0.020f + (0.086f - 0.020f) * a;
+      const float length = 0.118f * (0.64f + 0.36f * std::pow(std::abs(2 * b - 1), 1.3f));
+      const float halfSpan = 0.020f + (0.094f - 0.020f) * a;
       return {-0.012f + a * length, (b - 0.5f) * 2 * halfSpan};
     }
     case TKind::Dorsal: {
@@ -200,7 +200,7 @@ TFin MakeFin(TFin::TKind kind, bool mirror) {
 }
 
 TEyePlacement EyePlacement(bool mirror) {
-  const float u = 0.095f, theta = 0.95f;
+  const float u = 0.115f, theta = 0.78f;
   glm::vec3 centre = BodySurface(u, theta);
   // The skin's normal there, from two tangents of the surface.
   const glm::vec3 alongBody = BodySurface(u + 0.005f, theta) - BodySurface(u - 0.005f, theta);
@@ -211,7 +211,7 @@ TEyePlacement EyePlacement(bool mirror) {
     centre.z = -centre.z;
     normal.z = -normal.z;
   }
-  return {centre, normal, 0.0125f};
+  return {centre, normal, 0.0175f};
 }
 
 }  // namespace assetgen

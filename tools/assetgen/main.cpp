@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<TAsset> assets{
       {"pictures/opening.bmp", assetgen::MakeOpeningPicture},
+      {"pictures/fishskin.bmp", assetgen::MakeFishSkinAtlas},
       {"pictures/logo.bmp", assetgen::MakeLogoPicture},
       {"pictures/glyphs.bmp", assetgen::MakeGlyphSheet},
       {"pictures/glow.bmp", assetgen::MakeGlowPicture},
