@@ -64,7 +64,8 @@ std::uint16_t To5Bit(float value) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeIndexedBmp(const TIndexedImage& image) {
-  Check(!image.Palette.empty() && image.Palette.size() <= 256, "an 8-bit palette holds 1 to 256 colours");
+  Check(!image.Palette.empty() && image.Palette.size() <= 256,
+        "an 8-bit palette holds 1 to 256 colours");
   Check(image.Indices.size() == static_cast<std::size_t>(image.Width * image.Height),
         "one palette index per pixel");
   TByteWriter out;

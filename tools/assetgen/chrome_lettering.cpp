@@ -32,13 +32,12 @@ glm::vec3 ChromeGradient(float t, float horizonAt) {
   const float groundStart = horizonAt + kHorizonHalfWidth;
   const glm::vec3 sky =
       glm::mix(kSkyTop, kSkyLow, std::pow(std::clamp(t / skyEnd, 0.0f, 1.0f), 1.5f));
-  const glm::vec3 ground = glm::mix(
-      kGroundHigh, kGroundLow,
-      std::pow(std::clamp((t - groundStart) / (1.0f - groundStart), 0.0f, 1.0f), 0.8f));
+  const glm::vec3 ground =
+      glm::mix(kGroundHigh, kGroundLow,
+               std::pow(std::clamp((t - groundStart) / (1.0f - groundStart), 0.0f, 1.0f), 0.8f));
   // The horizon is a thin bright line with soft shoulders so it stays clean when averaged.
-  const float line = SmoothStep(skyEnd - 0.03f, skyEnd, t) * (1 - SmoothStep(groundStart,
-                                                                              groundStart + 0.03f,
-                                                                              t));
+  const float line =
+      SmoothStep(skyEnd - 0.03f, skyEnd, t) * (1 - SmoothStep(groundStart, groundStart + 0.03f, t));
   const glm::vec3 base = t < horizonAt ? sky : ground;
   return glm::mix(base, kHorizon, line);
 }
@@ -66,9 +65,11 @@ TLayer ShadeChrome(const TTextBox& text, int supersample, const TChromeStyle& st
       if (d > 0) {
         // Near the edge the surface bends away from the viewer; the bend decides what the
         // chrome reflects there and how it catches the light.
-        const glm::vec2 outward = -glm::vec2(sd(x + 1, y) - sd(x - 1, y), sd(x, y + 1) - sd(x, y - 1));
+        const glm::vec2 outward =
+            -glm::vec2(sd(x + 1, y) - sd(x - 1, y), sd(x, y + 1) - sd(x, y - 1));
         const float bend = std::pow(std::clamp(1.0f - d / style.BevelWidth, 0.0f, 1.0f), 1.5f);
-        const glm::vec2 tilt = glm::length(outward) > 1e-6f ? glm::normalize(outward) * bend : glm::vec2(0);
+        const glm::vec2 tilt =
+            glm::length(outward) > 1e-6f ? glm::normalize(outward) * bend : glm::vec2(0);
         const glm::vec3 normal = glm::normalize(glm::vec3(tilt * 1.3f, 1.0f));
         const float t = (static_cast<float>(y) - text.CapTop) / capHeight;
         colour = ChromeGradient(t + normal.y * kReflectionShift, style.HorizonAt);

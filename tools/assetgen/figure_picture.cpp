@@ -33,16 +33,20 @@ float Body(glm::vec2 p) {
   // Three claws on each raised hand.
   for (int i = -1; i <= 1; ++i) {
     d = Union(d, Capsule(p, {17, 56}, {13.0f + 5.0f * i, 45.0f - 1.5f * std::abs(i)}, 2.6f, 1.0f));
-    d = Union(d, Capsule(p, {111, 56}, {115.0f + 5.0f * i, 45.0f - 1.5f * std::abs(i)}, 2.6f, 1.0f));
+    d = Union(d,
+              Capsule(p, {111, 56}, {115.0f + 5.0f * i, 45.0f - 1.5f * std::abs(i)}, 2.6f, 1.0f));
   }
   return d;
 }
 
 float Horns(glm::vec2 p) {
-  return Union(Capsule(p, {48, 46}, {37, 17}, 6.5f, 1.5f), Capsule(p, {80, 46}, {91, 17}, 6.5f, 1.5f));
+  return Union(Capsule(p, {48, 46}, {37, 17}, 6.5f, 1.5f),
+               Capsule(p, {80, 46}, {91, 17}, 6.5f, 1.5f));
 }
 
-float Eyes(glm::vec2 p) { return Union(Circle(p, {52, 61}, 11), Circle(p, {78, 59}, 12)); }
+float Eyes(glm::vec2 p) {
+  return Union(Circle(p, {52, 61}, 11), Circle(p, {78, 59}, 12));
+}
 
 float Mouth(glm::vec2 p) {
   return Subtract(Ellipse(p, {65, 82}, {18, 11}), RoundBox(p, {65, 74}, {30, 6}, 0));
@@ -73,8 +77,8 @@ glm::vec4 Shade(glm::vec2 p) {
   const float mouth = Mouth(p);
   glm::vec3 inside = glm::mix(kMouth, kTongue, SmoothStep(-1, 1, Ellipse(p, {68, 92}, {10, 5})));
   paint(mouth, inside);
-  const float fangs = Union(Capsule(p, {56, 80}, {57, 87}, 2.6f, 0.4f),
-                            Capsule(p, {74, 80}, {73, 87}, 2.6f, 0.4f));
+  const float fangs =
+      Union(Capsule(p, {56, 80}, {57, 87}, 2.6f, 0.4f), Capsule(p, {74, 80}, {73, 87}, 2.6f, 0.4f));
   if (mouth > -kOutline && fangs > 0) out = glm::vec4(kWhite, 1);
   return out;
 }

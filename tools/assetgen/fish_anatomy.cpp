@@ -38,18 +38,50 @@ class TCurve {
 
 // Side profile and girth of a deep-bodied snapper: a pointed snout, a steep forehead, the
 // deepest point a third of the way back, and a slim tail root.
-const TCurve kTop({{0.00f, -0.004f}, {0.03f, 0.012f}, {0.08f, 0.036f}, {0.15f, 0.066f},
-                   {0.24f, 0.090f}, {0.34f, 0.101f}, {0.46f, 0.096f}, {0.58f, 0.080f},
-                   {0.70f, 0.056f}, {0.80f, 0.033f}, {0.84f, 0.024f}, {0.86f, 0.020f}});
-const TCurve kBottom({{0.00f, -0.004f}, {0.03f, -0.016f}, {0.08f, -0.034f}, {0.15f, -0.052f},
-                      {0.24f, -0.066f}, {0.34f, -0.074f}, {0.46f, -0.072f}, {0.58f, -0.060f},
-                      {0.70f, -0.040f}, {0.80f, -0.022f}, {0.84f, -0.016f}, {0.86f, -0.014f}});
-const TCurve kHalfWidth({{0.00f, 0.000f}, {0.03f, 0.010f}, {0.08f, 0.022f}, {0.15f, 0.032f},
-                         {0.24f, 0.040f}, {0.34f, 0.042f}, {0.46f, 0.039f}, {0.58f, 0.031f},
-                         {0.70f, 0.020f}, {0.80f, 0.010f}, {0.84f, 0.004f}, {0.86f, 0.003f}});
+const TCurve kTop({{0.00f, -0.004f},
+                   {0.03f, 0.012f},
+                   {0.08f, 0.036f},
+                   {0.15f, 0.066f},
+                   {0.24f, 0.090f},
+                   {0.34f, 0.101f},
+                   {0.46f, 0.096f},
+                   {0.58f, 0.080f},
+                   {0.70f, 0.056f},
+                   {0.80f, 0.033f},
+                   {0.84f, 0.024f},
+                   {0.86f, 0.020f}});
+const TCurve kBottom({{0.00f, -0.004f},
+                      {0.03f, -0.016f},
+                      {0.08f, -0.034f},
+                      {0.15f, -0.052f},
+                      {0.24f, -0.066f},
+                      {0.34f, -0.074f},
+                      {0.46f, -0.072f},
+                      {0.58f, -0.060f},
+                      {0.70f, -0.040f},
+                      {0.80f, -0.022f},
+                      {0.84f, -0.016f},
+                      {0.86f, -0.014f}});
+const TCurve kHalfWidth({{0.00f, 0.000f},
+                         {0.03f, 0.010f},
+                         {0.08f, 0.022f},
+                         {0.15f, 0.032f},
+                         {0.24f, 0.040f},
+                         {0.34f, 0.042f},
+                         {0.46f, 0.039f},
+                         {0.58f, 0.031f},
+                         {0.70f, 0.020f},
+                         {0.80f, 0.010f},
+                         {0.84f, 0.004f},
+                         {0.86f, 0.003f}});
 // Fin heights along their base.
-const TCurve kDorsalHeight({{0.00f, 0.012f}, {0.12f, 0.050f}, {0.30f, 0.045f}, {0.48f, 0.030f},
-                            {0.65f, 0.042f}, {0.85f, 0.036f}, {1.00f, 0.012f}});
+const TCurve kDorsalHeight({{0.00f, 0.012f},
+                            {0.12f, 0.050f},
+                            {0.30f, 0.045f},
+                            {0.48f, 0.030f},
+                            {0.65f, 0.042f},
+                            {0.85f, 0.036f},
+                            {1.00f, 0.012f}});
 const TCurve kAnalHeight({{0.00f, 0.010f}, {0.25f, 0.034f}, {0.60f, 0.028f}, {1.00f, 0.010f}});
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -66,9 +98,13 @@ glm::vec2 BodyProfilePoint(float u, bool top, float inset) {
 
 }  // namespace
 
-float BodyX(float u) { return kFishLength / 2 - kFishLength * u; }
+float BodyX(float u) {
+  return kFishLength / 2 - kFishLength * u;
+}
 
-TBodySection BodySectionAt(float u) { return {kTop(u), kBottom(u), kHalfWidth(u)}; }
+TBodySection BodySectionAt(float u) {
+  return {kTop(u), kBottom(u), kHalfWidth(u)};
+}
 
 glm::vec3 BodySurface(float u, float theta) {
   const TBodySection s = BodySectionAt(u);
@@ -114,8 +150,8 @@ glm::vec3 TFin::Point(float a, float b) const {
   const glm::vec2 f = Flat(a, b);
   // Pleats between the rays, fading out towards the root.
   const float pleat = Ruffle * a * std::sin(b * (Rays - 1) * kPi);
-  glm::vec3 p = Origin + AxisX * f.x + AxisY * f.y +
-                glm::normalize(glm::cross(AxisX, AxisY)) * pleat;
+  glm::vec3 p =
+      Origin + AxisX * f.x + AxisY * f.y + glm::normalize(glm::cross(AxisX, AxisY)) * pleat;
   if (Mirror) p.z = -p.z;
   return p;
 }
@@ -190,7 +226,8 @@ TFin MakeFin(TFin::TKind kind, bool mirror) {
   fin.FlatMax = glm::vec2(-1e9f);
   for (int i = 0; i <= kSamples; ++i) {
     for (int j = 0; j <= kSamples; ++j) {
-      const glm::vec2 f = fin.Flat(static_cast<float>(i) / kSamples, static_cast<float>(j) / kSamples);
+      const glm::vec2 f =
+          fin.Flat(static_cast<float>(i) / kSamples, static_cast<float>(j) / kSamples);
       fin.FlatMin = glm::min(fin.FlatMin, f);
       fin.FlatMax = glm::max(fin.FlatMax, f);
     }

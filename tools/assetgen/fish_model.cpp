@@ -109,12 +109,15 @@ TMesh BuildFin(const char* name, TFin::TKind kind, bool mirror) {
     const std::size_t first = mesh.Positions.size();
     for (int i = 0; i < rows; ++i) {
       for (int j = 0; j < columns; ++j) {
-        const float a = static_cast<float>(i) / (rows - 1), b = static_cast<float>(j) / (columns - 1);
+        const float a = static_cast<float>(i) / (rows - 1),
+                    b = static_cast<float>(j) / (columns - 1);
         AddVertex(mesh, fin.Point(a, b) + facing * (kFinThickness / 2),
                   RegionUV(fin.Region, fin.RegionLocal(a, b)));
       }
     }
-    const auto v = [&](int r, int c) { return static_cast<std::uint16_t>(first + r * columns + c); };
+    const auto v = [&](int r, int c) {
+      return static_cast<std::uint16_t>(first + r * columns + c);
+    };
     for (int i = 0; i + 1 < rows; ++i) {
       for (int j = 0; j + 1 < columns; ++j) {
         AddFacing(mesh, v(i, j), v(i + 1, j), v(i, j + 1), facing);
@@ -135,7 +138,8 @@ TMesh BuildFin(const char* name, TFin::TKind kind, bool mirror) {
         const glm::vec3 p = fin.Point(a, edge) + facing * (kFinThickness / 2 + kRibbonLift);
         return AddVertex(mesh, p, RegionUV(fin.Region, fin.RegionLocal(a, edge)));
       };
-      const std::uint16_t r0 = corner(0, -1), r1 = corner(0, 1), t0 = corner(1, -1), t1 = corner(1, 1);
+      const std::uint16_t r0 = corner(0, -1), r1 = corner(0, 1), t0 = corner(1, -1),
+                          t1 = corner(1, 1);
       AddFacing(mesh, r0, t0, r1, facing);
       AddFacing(mesh, r1, t0, t1, facing);
     }
@@ -158,7 +162,8 @@ TMesh BuildEye(const char* name, bool mirror) {
   auto local = [&](float phi, float alpha) {
     const float k = 0.5f * std::sin(phi) / std::sin(kEyeCapAngle);
     // Seen from outside the left eye, forward (towards the snout) is picture-left.
-    return glm::vec2(0.5f - k * std::cos(alpha) * (mirror ? -1.0f : 1.0f), 0.5f - k * std::sin(alpha));
+    return glm::vec2(0.5f - k * std::cos(alpha) * (mirror ? -1.0f : 1.0f),
+                     0.5f - k * std::sin(alpha));
   };
   const std::uint16_t apex = AddVertex(mesh, point(0, 0), RegionUV(kEye, local(0, 0)));
   for (int ring = 1; ring <= kEyeRings; ++ring) {
@@ -173,7 +178,8 @@ TMesh BuildEye(const char* name, bool mirror) {
     return static_cast<std::uint16_t>(1 + (ring - 1) * kEyeSegments + s % kEyeSegments);
   };
   for (int s = 0; s < kEyeSegments; ++s) {
-    AddFacing(mesh, apex, v(1, s), v(1, s + 1), Centroid(mesh, apex, v(1, s), v(1, s + 1)) - sphereCentre);
+    AddFacing(mesh, apex, v(1, s), v(1, s + 1),
+              Centroid(mesh, apex, v(1, s), v(1, s + 1)) - sphereCentre);
   }
   for (int ring = 1; ring < kEyeRings; ++ring) {
     for (int s = 0; s < kEyeSegments; ++s) {

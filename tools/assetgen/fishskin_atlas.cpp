@@ -71,14 +71,17 @@ void PaintHead(TImage& atlas) {
       glm::vec3 c = SkinTone(t);
       // Scales start on the cheek and cover everything behind the gill cover.
       // The gill cover's edge bulges backwards halfway down the flank.
-      const float gill = 0.70f + 0.22f * std::sin(3.14159f * std::clamp(k * 1.1f - 0.05f, 0.0f, 1.0f));
+      const float gill =
+          0.70f + 0.22f * std::sin(3.14159f * std::clamp(k * 1.1f - 0.05f, 0.0f, 1.0f));
       const float scaled = SmoothStep(0.55f, 0.75f, s);
       c *= glm::mix(1.0f, ScaleShade({x + 0.5f, y + 0.5f}, {6.0f, 4.0f}), scaled * 0.8f);
       c = glm::mix(c, kGillEdge, 1 - SmoothStep(0.006f, 0.018f, std::abs(s - gill)));
-      c *= 1.0f - 0.25f * SmoothStep(gill, gill + 0.03f, s) * (1 - SmoothStep(gill + 0.03f, gill + 0.09f, s));
+      c *= 1.0f - 0.25f * SmoothStep(gill, gill + 0.03f, s) *
+                      (1 - SmoothStep(gill + 0.03f, gill + 0.09f, s));
       // Dark lips at the snout, and the mouth's line running back along the lower jaw.
       c = glm::mix(c, glm::vec3(0.45f, 0.05f, 0.06f), (1 - SmoothStep(0.03f, 0.09f, s)) * 0.8f);
-      const float jaw = (1 - SmoothStep(0.015f, 0.035f, std::abs(k - 0.72f))) * (1 - SmoothStep(0.16f, 0.22f, s));
+      const float jaw =
+          (1 - SmoothStep(0.015f, 0.035f, std::abs(k - 0.72f))) * (1 - SmoothStep(0.16f, 0.22f, s));
       c = glm::mix(c, glm::vec3(0.30f, 0.03f, 0.04f), jaw);
       c *= 0.94f + 0.12f * FractalNoise(x * 0.1f, y * 0.1f, 6);
       atlas.At(x, y) = glm::clamp(c, 0.0f, 1.0f);
@@ -147,9 +150,11 @@ void PaintFin(TImage& atlas, TFin::TKind kind) {
     for (int y = 0; y < r.Height; ++y) {
       for (int x = 0; x < r.Width; ++x) {
         if (painted[y * r.Width + x]) continue;
-        for (const glm::ivec2 d : {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)}) {
+        for (const glm::ivec2 d :
+             {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)}) {
           const int nx = x + d.x, ny = y + d.y;
-          if (nx < 0 || ny < 0 || nx >= r.Width || ny >= r.Height || !painted[ny * r.Width + nx]) continue;
+          if (nx < 0 || ny < 0 || nx >= r.Width || ny >= r.Height || !painted[ny * r.Width + nx])
+            continue;
           atlas.At(r.Left + x, r.Top + y) = atlas.At(r.Left + nx, r.Top + ny);
           next[y * r.Width + x] = true;
           break;
@@ -173,7 +178,8 @@ void PaintEye(TImage& atlas) {
                      SmoothStep(0.40f, 0.80f, d));
       }
       c = glm::mix(c, glm::vec3(0.22f, 0.03f, 0.04f), SmoothStep(0.80f, 0.90f, d));
-      const float glint = 1 - SmoothStep(0.08f, 0.13f, glm::length(local - glm::vec2(0.38f, 0.34f)));
+      const float glint =
+          1 - SmoothStep(0.08f, 0.13f, glm::length(local - glm::vec2(0.38f, 0.34f)));
       atlas.At(x, y) = glm::mix(c, glm::vec3(1.0f), glint * 0.9f);
     }
   }

@@ -96,7 +96,8 @@ TTextBox TFontRasteriser::RenderLine(std::string_view text, int pixelSize, float
   box.Baseline = margin + ascent;
   const FT_UInt capGlyph = FT_Get_Char_Index(face, 'H');
   FT_Load_Glyph(face, capGlyph, FT_LOAD_NO_HINTING);
-  box.CapTop = box.Baseline - static_cast<int>(std::lround(face->glyph->metrics.horiBearingY / 64.0));
+  box.CapTop =
+      box.Baseline - static_cast<int>(std::lround(face->glyph->metrics.horiBearingY / 64.0));
   for (const TPlacedBitmap& p : placed) {
     for (int row = 0; row < p.Rows; ++row) {
       for (int col = 0; col < p.Width; ++col) {

@@ -6,7 +6,8 @@
 namespace assetgen {
 
 // fonts-roboto-unhinted: heavy, wide strokes for the group's name.
-inline constexpr const char* kLogoFont = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Black.ttf";
+inline constexpr const char* kLogoFont =
+    "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Black.ttf";
 // fonts-dejavu-core: clear bold capitals that still read at 27 pixels.
 inline constexpr const char* kGlyphFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 inline constexpr const char* kSmallFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

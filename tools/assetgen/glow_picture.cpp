@@ -29,7 +29,7 @@ TFileBytes MakeGlowPicture() {
       // A bright core in a wide halo, clipped smoothly to zero at the rim.
       const float halo = std::exp(-r * r * 3.5f);
       const float core = std::exp(-r * r * 30.0f);
-      const float v = (0.8f * halo + 0.2f * core) * (1 - SmoothStep(0.65f, 1.0f, r));
+      const float v = (0.8f * halo + 0.2f * core) * (1 - SmoothStep(0.6f, 0.95f, r));
       // Under a grey level of noise hides the banding of 8 bits and leaves no level unused.
       const float dither = v > 0 ? (Hash(x, y, 3) - 0.5f) * 1.5f / 255.0f : 0.0f;
       picture.At(x, y) = glm::vec3(std::clamp(v + dither, 0.0f, 1.0f));

@@ -56,8 +56,8 @@ TBounds CoveredBounds(const TLayer& layer) {
 void DrawGlyph(TImage& sheet, const TFontRasteriser& font, char code, int cellX, int cellY) {
   const TChromeStyle style{1.2f, 2.2f, 0.52f, 0.0f};
   for (int size = kGlyphSize; size > kGlyphSize / 2; --size) {
-    const TTextBox box = font.RenderLine(std::string(1, code), size * kSupersample, 0,
-                                         0, 3 * kSupersample);
+    const TTextBox box =
+        font.RenderLine(std::string(1, code), size * kSupersample, 0, 0, 3 * kSupersample);
     const TLayer layer = ShadeChrome(box, kSupersample, style);
     const TBounds b = CoveredBounds(layer);
     Check(!b.Empty(), std::string("glyph '") + code + "' draws nothing");
@@ -77,8 +77,8 @@ void DrawGlyph(TImage& sheet, const TFontRasteriser& font, char code, int cellX,
 }
 
 void DrawCredit(TImage& sheet, const TFontRasteriser& font) {
-  const TTextBox box = font.RenderLine(kCredit, kCreditSize * kSupersample, 0.6f * kSupersample,
-                                       0, 0);
+  const TTextBox box =
+      font.RenderLine(kCredit, kCreditSize * kSupersample, 0.6f * kSupersample, 0, 0);
   // Plain lettering: shade nothing, only average the coverage down.
   TLayer layer((box.Mask.Width + kSupersample - 1) / kSupersample,
                (box.Mask.Height + kSupersample - 1) / kSupersample);
@@ -105,7 +105,8 @@ TFileBytes MakeGlyphSheet() {
   TImage sheet(kSheetWidth, kSheetHeight);
   for (char code = kFirstCode + 1; code <= kLastCode; ++code) {
     const int glyph = code - kFirstCode;
-    DrawGlyph(sheet, glyphFont, code, glyph % kCellsPerRow * kPitchX, glyph / kCellsPerRow * kPitchY);
+    DrawGlyph(sheet, glyphFont, code, glyph % kCellsPerRow * kPitchX,
+              glyph / kCellsPerRow * kPitchY);
   }
   Check((kLastCode - kFirstCode) / kCellsPerRow * kPitchY + kCellHeight <= kCreditTop,
         "glyph cells reach into the credit rows");

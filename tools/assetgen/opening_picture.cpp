@@ -43,8 +43,8 @@ float Sockets(glm::vec2 p) {
 }
 
 float Nose(glm::vec2 p) {
-  const float wedge = Union(Capsule(p, {318, 360}, {311, 394}, 4, 10),
-                            Capsule(p, {332, 360}, {339, 394}, 4, 10));
+  const float wedge =
+      Union(Capsule(p, {318, 360}, {311, 394}, 4, 10), Capsule(p, {332, 360}, {339, 394}, 4, 10));
   return wedge;
 }
 
@@ -64,7 +64,9 @@ float Crack(glm::vec2 p) {
   return Union(d, Capsule(p, {368, 204}, {350, 214}, 1.2f, 0.5f));
 }
 
-float SkullShape(glm::vec2 p) { return Union(Cranium(p), Jaw(p)); }
+float SkullShape(glm::vec2 p) {
+  return Union(Cranium(p), Jaw(p));
+}
 
 glm::vec4 ShadeSkull(glm::vec2 p) {
   const float skull = SkullShape(p);
@@ -103,8 +105,8 @@ TFileBytes MakeOpeningPicture() {
   TImage picture(kWidth, kHeight);
   Composite(picture, RenderSupersampled(kWidth, kHeight, kSupersample, ShadeSkull), 0, 0);
   const TFontRasteriser font(kLogoFont);
-  const TTextBox text = font.RenderLine(kGroupName, kLetterSize * kSupersample,
-                                        4.0f * kSupersample, 0.12f, 12 * kSupersample);
+  const TTextBox text = font.RenderLine(kGroupName, kLetterSize * kSupersample, 4.0f * kSupersample,
+                                        0.12f, 12 * kSupersample);
   const TLayer lettering = ShadeChrome(text, kSupersample, {3.0f, 6.0f, 0.55f, 6.0f});
   Composite(picture, lettering, (kWidth - lettering.Colour.Width) / 2,
             kLetterTop - text.CapTop / kSupersample + 8);

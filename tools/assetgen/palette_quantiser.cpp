@@ -19,7 +19,9 @@ struct TColourCount {
   double Count;
 };
 
-std::uint32_t Pack(const TRgb8& c) { return c[0] << 16 | c[1] << 8 | c[2]; }
+std::uint32_t Pack(const TRgb8& c) {
+  return c[0] << 16 | c[1] << 8 | c[2];
+}
 
 TRgb8 ToRgb8(const glm::vec3& colour01) {
   TRgb8 out{};
@@ -29,7 +31,9 @@ TRgb8 ToRgb8(const glm::vec3& colour01) {
   return out;
 }
 
-glm::vec3 ToVec(const TRgb8& c) { return {c[0], c[1], c[2]}; }
+glm::vec3 ToVec(const TRgb8& c) {
+  return {c[0], c[1], c[2]};
+}
 
 float DistanceSquared(const glm::vec3& a, const glm::vec3& b) {
   const glm::vec3 d = a - b;
@@ -205,8 +209,8 @@ TIndexedImage QuantiseAdaptive(const TImage& image, int colours,
       MedianCut(histogram, colours - static_cast<int>(leading.size()));
   palette.insert(palette.end(), free.begin(), free.end());
   Refine(palette, leading.size(), histogram);
-  TIndexedImage out = QuantiseToPalette(image, SettlePalette(palette, leading.size(), histogram),
-                                        false);
+  TIndexedImage out =
+      QuantiseToPalette(image, SettlePalette(palette, leading.size(), histogram), false);
   Check(CountDistinctUsed(out) == out.Palette.size() &&
             out.Palette.size() == static_cast<std::size_t>(colours),
         "picture has too few distinct colours for a palette of " + std::to_string(colours));

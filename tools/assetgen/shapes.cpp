@@ -19,8 +19,7 @@ float Ellipse(glm::vec2 p, glm::vec2 centre, glm::vec2 radii) {
 
 float RoundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 halfSize, float cornerRadius) {
   const glm::vec2 q = glm::abs(p - centre) - halfSize + glm::vec2(cornerRadius);
-  const float outside =
-      glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f);
+  const float outside = glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f);
   return cornerRadius - outside;
 }
 
@@ -35,9 +34,13 @@ float SmoothUnion(float a, float b, float k) {
   return b + (a - b) * h + k * h * (1.0f - h);
 }
 
-float Union(float a, float b) { return std::max(a, b); }
+float Union(float a, float b) {
+  return std::max(a, b);
+}
 
-float Subtract(float shape, float cut) { return std::min(shape, -cut); }
+float Subtract(float shape, float cut) {
+  return std::min(shape, -cut);
+}
 
 float SmoothStep(float edge0, float edge1, float x) {
   const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);

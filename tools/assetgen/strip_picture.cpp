@@ -28,8 +28,8 @@ constexpr float kRivetRadius = 4.5f;
 constexpr float kRivetSpacing = 44.0f;
 constexpr float kRivetRowInset = 10.5f;
 const glm::vec3 kLight = glm::normalize(glm::vec3(-1.0f, -1.4f, 1.2f));
-const std::vector<TRgb8> kGreys{{0, 0, 0}, {58, 58, 58}, {112, 112, 112}, {170, 170, 170},
-                                {236, 236, 236}};
+const std::vector<TRgb8> kGreys{
+    {0, 0, 0}, {58, 58, 58}, {112, 112, 112}, {170, 170, 170}, {236, 236, 236}};
 
 float SmoothStep(float edge0, float edge1, float x) {
   const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -39,8 +39,8 @@ float SmoothStep(float edge0, float edge1, float x) {
 // Signed distance to the plate's rounded rectangle, positive inside, in output pixels.
 float PlateDistance(float x, float y) {
   const glm::vec2 half(kWidth / 2.0f - kPlateInset, kHeight / 2.0f - kPlateInset);
-  const glm::vec2 q = glm::abs(glm::vec2(x - kWidth / 2.0f, y - kHeight / 2.0f)) - half +
-                      glm::vec2(kPlateCorner);
+  const glm::vec2 q =
+      glm::abs(glm::vec2(x - kWidth / 2.0f, y - kHeight / 2.0f)) - half + glm::vec2(kPlateCorner);
   const float outside = glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f);
   return kPlateCorner - outside;
 }
@@ -51,8 +51,8 @@ float RivetHeight(float x, float y) {
   const float firstX = 16.0f;
   const float column = std::round((x - firstX) / kRivetSpacing);
   const float lastColumn = std::floor((kWidth - 2 * firstX) / kRivetSpacing);
-  const float cx = firstX + std::clamp(column, 0.0f, lastColumn) *
-                                ((kWidth - 2 * firstX) / lastColumn);
+  const float cx =
+      firstX + std::clamp(column, 0.0f, lastColumn) * ((kWidth - 2 * firstX) / lastColumn);
   const float d = std::hypot(x - cx, y - nearestY) / kRivetRadius;
   return d < 1 ? 1.6f * std::sqrt(1 - d * d) : 0.0f;
 }
@@ -61,8 +61,8 @@ float RivetHeight(float x, float y) {
 
 TFileBytes MakeStripPicture() {
   const TFontRasteriser font(kLogoFont);
-  const TTextBox text = font.RenderLine(kGroupName, kLetterSize * kSupersample,
-                                        kTracking * kSupersample, 0, 0);
+  const TTextBox text =
+      font.RenderLine(kGroupName, kLetterSize * kSupersample, kTracking * kSupersample, 0, 0);
   const std::vector<float> letterDistance = SignedDistance(text.Mask);
   const int w = kWidth * kSupersample, h = kHeight * kSupersample;
   const int textLeft = (w - text.Mask.Width) / 2;
@@ -80,8 +80,8 @@ TFileBytes MakeStripPicture() {
       const bool inText = tx >= 0 && ty >= 0 && tx < text.Mask.Width && ty < text.Mask.Height;
       const float letter = inText ? letterDistance[ty * text.Mask.Width + tx] / ss : -1e9f;
       const float raised = SmoothStep(0, kLetterBevel, letter);
-      height[y * w + x] = 1.5f * SmoothStep(0, kPlateBevel, plate) + 1.8f * raised +
-                          RivetHeight(px, py);
+      height[y * w + x] =
+          1.5f * SmoothStep(0, kPlateBevel, plate) + 1.8f * raised + RivetHeight(px, py);
       // Brushed along the strip; the raised letters are polished smoother and brighter.
       const float grain = FractalNoise(px * 0.015f, py * 1.3f, 11) - 0.5f;
       albedo[y * w + x] = glm::mix(0.58f + 0.30f * grain, 0.98f + 0.04f * grain, raised);
@@ -96,9 +96,9 @@ TFileBytes MakeStripPicture() {
       auto heightAt = [&](int sx, int sy) {
         return height[std::clamp(sy, 0, h - 1) * w + std::clamp(sx, 0, w - 1)];
       };
-      const glm::vec3 normal = glm::normalize(glm::vec3(
-          -(heightAt(x + 1, y) - heightAt(x - 1, y)) * ss * 0.5f,
-          -(heightAt(x, y + 1) - heightAt(x, y - 1)) * ss * 0.5f, 1.0f));
+      const glm::vec3 normal =
+          glm::normalize(glm::vec3(-(heightAt(x + 1, y) - heightAt(x - 1, y)) * ss * 0.5f,
+                                   -(heightAt(x, y + 1) - heightAt(x, y - 1)) * ss * 0.5f, 1.0f));
       const float diffuse = std::max(glm::dot(normal, kLight), 0.0f);
       const glm::vec3 half = glm::normalize(kLight + glm::vec3(0, 0, 1));
       const float shine = std::pow(std::max(glm::dot(normal, half), 0.0f), 24.0f);

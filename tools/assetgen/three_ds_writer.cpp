@@ -85,8 +85,8 @@ struct TLoopPlan {
   bool LinearSpecular = false;
 };
 
-void WriteColour(TByteWriter& out, std::uint16_t id, std::uint8_t r, std::uint8_t g,
-                 std::uint8_t b, bool withLinear) {
+void WriteColour(TByteWriter& out, std::uint16_t id, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                 bool withLinear) {
   TChunk colour(out, id);
   {
     TChunk c(out, kColour24);
@@ -181,7 +181,8 @@ void WriteTrackHeader(TByteWriter& out, std::uint32_t keys) {
 }
 
 std::uint32_t KeyFrame(std::uint32_t key, std::uint32_t keys) {
-  return static_cast<std::uint32_t>(std::lround(static_cast<double>(kLoopFrames) * key / (keys - 1)));
+  return static_cast<std::uint32_t>(
+      std::lround(static_cast<double>(kLoopFrames) * key / (keys - 1)));
 }
 
 void WriteNode(TByteWriter& out, const TMesh& mesh, std::uint16_t id, bool root,
@@ -228,10 +229,10 @@ void WriteNode(TByteWriter& out, const TMesh& mesh, std::uint16_t id, bool root,
       out.U32(frame);
       out.U16(0);
       // Each key turns relative to the previous one about the vertical axis.
-      const float previous = k == 0 ? 0.0f
-                                    : 0.12f * std::sin(2 * kPi * KeyFrame(k - 1, rotationKeys) /
-                                                       kLoopFrames);
-      const float current = rotationKeys > 1 ? 0.12f * std::sin(2 * kPi * frame / kLoopFrames) : 0.0f;
+      const float previous =
+          k == 0 ? 0.0f : 0.12f * std::sin(2 * kPi * KeyFrame(k - 1, rotationKeys) / kLoopFrames);
+      const float current =
+          rotationKeys > 1 ? 0.12f * std::sin(2 * kPi * frame / kLoopFrames) : 0.0f;
       out.F32(k == 0 ? 0.0f : current - previous);
       out.F32(0);
       out.F32(1);
@@ -318,7 +319,8 @@ std::vector<std::uint8_t> EncodeThreeDs(const TThreeDsScene& scene, std::size_t 
   Check(smallest <= fileSize, "geometry alone takes " + std::to_string(smallest) +
                                   " bytes, more than the " + std::to_string(fileSize) + " wanted");
   std::vector<std::uint8_t> bytes = Encode(scene, PlanLoop(fileSize - smallest));
-  Check(bytes.size() == fileSize, "3DS file came out at " + std::to_string(bytes.size()) + " bytes");
+  Check(bytes.size() == fileSize,
+        "3DS file came out at " + std::to_string(bytes.size()) + " bytes");
   return bytes;
 }
 
