@@ -46,7 +46,7 @@ class TLoader final : public platform::TLoadContext {
     if (it != pictures_.end()) return it->second;
     std::shared_ptr<const platform::TPicture> picture;
     try {
-      picture = platform::LoadPicture(resourceName);
+      picture = std::make_shared<const platform::TPicture>(platform::LoadPicture(resourceName));
     } catch (const platform::ResourceError& e) {
       Fail(e.what());
     }
