@@ -11,7 +11,7 @@
 #include "app/capture.h"
 #include "app/mainform.h"
 #include "app/options.h"
-#include "app/random.h"
+#include "platform/random.h"
 #include "audio/offline_mpt_player.h"
 #include "audio/openmpt_player.h"
 #include "effects/register_effect_classes.h"
@@ -49,8 +49,7 @@ int RunIntro(const app::TOptions& options) {
   effects::RegisterEffectClasses(registry);
 
   platform::TApplication application(*clock);
-  app::TRandom random;
-  app::Tmainform mainform(application, *player, random);
+  app::Tmainform mainform(application, *player, platform::GlobalRandom());
   if (options.seed) mainform.SetFixedSeed(*options.seed);
   std::unique_ptr<app::TCapture> capture;
   if (options.Headless()) capture = std::make_unique<app::TCapture>(mainform, options, *offline);

@@ -35,7 +35,8 @@ constexpr int kModelScaleFactor = 20;
 
 }  // namespace
 
-Tmainform::Tmainform(platform::TApplication& app, audio::ModPlayer& player, TRandom& random)
+Tmainform::Tmainform(platform::TApplication& app, audio::ModPlayer& player,
+                     platform::TRandom& random)
     : TForm("mainform"), app_(app), player_(player), random_(random) {
   platform::TCreateContext ctx{app_};
   scene::LoadFormResource(*this, "mainform", Handlers(), ctx);
@@ -104,7 +105,7 @@ void Tmainform::BindComponents() {
 }
 
 void Tmainform::FormCreate(platform::TObject* /*Sender*/) {
-  random_.Randomize(hasFixedSeed_ ? fixedSeed_ : TRandom::ClockSeed());
+  random_.Randomize(hasFixedSeed_ ? fixedSeed_ : platform::TRandom::ClockSeed());
   titles_.clear();
 
   // Work from the executable's folder, whatever the caller's was.

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/random.h"
+#include "platform/random.h"
 #include "app/random_walks.h"
 #include "app/timeline_state.h"
 #include "app/title_list.h"
@@ -61,7 +61,7 @@ class Tmainform : public platform::TForm {
   INTRO_COMPONENT_CLASS(Tmainform)
   // Loads the scene description: every component exists with its stored settings once this
   // returns (FormCreate has not run yet).
-  Tmainform(platform::TApplication& app, audio::ModPlayer& player, TRandom& random);
+  Tmainform(platform::TApplication& app, audio::ModPlayer& player, platform::TRandom& random);
   ~Tmainform() override;
 
   // The creation handler: returns only when the intro has ended.
@@ -166,7 +166,7 @@ class Tmainform : public platform::TForm {
 
   platform::TApplication& app_;
   audio::ModPlayer& player_;
-  TRandom& random_;
+  platform::TRandom& random_;
   std::uint32_t fixedSeed_ = 0;
   bool hasFixedSeed_ = false;
   TTitleList titles_;

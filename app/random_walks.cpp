@@ -4,7 +4,7 @@
 
 namespace app {
 
-long double Walk(long double v, const TWalkRule& rule, bool& up, TRandom& random,
+long double Walk(long double v, const TWalkRule& rule, bool& up, platform::TRandom& random,
                  const std::function<void()>& onTurnUp) {
   if (rule.topReached && random.Random(rule.topChance) == 0) up = false;
   if (rule.bottomReached && random.Random(rule.bottomChance) == 0) {

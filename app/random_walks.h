@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/random.h"
+#include "platform/random.h"
 
 namespace app {
 
@@ -23,7 +23,7 @@ struct TWalkRule {
 // One step: the top chance may turn the walk down, the bottom chance may turn it up (and run
 // `onTurnUp`), then the value moves one step and is clamped. Chances are drawn only when
 // their test holds.
-long double Walk(long double v, const TWalkRule& rule, bool& up, TRandom& random,
+long double Walk(long double v, const TWalkRule& rule, bool& up, platform::TRandom& random,
                  const std::function<void()>& onTurnUp = {});
 
 // The walks' directions, kept between calls.

@@ -34,6 +34,9 @@ class TGLFireFXManager : public platform::TGLCadencedComponent {
 
   platform::TGLColor& InnerColor() { return innerColor_; }
   platform::TGLColor& OuterColor() { return outerColor_; }
+  // Assigning a whole colour restarts the fire; changing a component of it does not.
+  void SetInnerColor(const platform::TGLColor& color);
+  void SetOuterColor(const platform::TGLColor& color);
 
   // Tunables; the director writes Disabled, FireDensity and FireRadius between ticks.
   float ParticleSize = 1.0f;
@@ -56,6 +59,32 @@ class TGLFireFXManager : public platform::TGLCadencedComponent {
   // The effects that draw this manager's particles, in the order they joined.
   const std::vector<TGLBFireFX*>& Clients() const { return clients_; }
 
+  // One fire particle; w of position is 1, w of velocity 0.
+  struct TFireParticle {
+    platform::TVector position;
+    platform::TVector velocity;
+    float alpha;
+    float timeToLive;
+    float lifeLength;
+  };
+  // The live particles are the first ParticleCount() slots.
+  int ParticleCount() const { return particleCount_; }
+  const TFireParticle& Particle(int index) const {
+    return particles_.at(static_cast<std::size_t>(index));
+  }
+  float IntervalAccumulator() const { return accumulator_; }
+
+  // Empties the fire.
+  void ResetFire();
+  // Throws particles in all directions from the emission point, as many as fit below
+  // MaxParticles (count < 0) or `count`; ignores Disabled, Paused and the stream's interval.
+  void SpawnBurst(float minInitialSpeed, float maxInitialSpeed, float lifeBoost,
+                  int count = -1);
+  // The emission point: Reference's absolute position, else the origin.
+  platform::TVector EmissionPoint() const;
+
+  void DoProgress(const platform::TProgressTimes& times) override;
+
  protected:
   void Notification(platform::TComponent* component, platform::TOperation operation) override;
 
@@ -70,6 +99,12 @@ class TGLFireFXManager : public platform::TGLCadencedComponent {
   platform::TGLColor outerColor_{1.0f, 0.5f, 0.0f, 1.0f};
   platform::TGLBaseSceneObject* reference_ = nullptr;
   std::vector<TGLBFireFX*> clients_;
+  std::vector<TFireParticle> particles_;
+  int particleCount_ = 0;
+  float accumulator_ = 0.0f;
+
+  // Ages, moves and removes particles, then lets the stream emit, over a step of `dt`.
+  void AdvanceFire(float dt);
 };
 
 class TGLBFireFX : public platform::TGLObjectPostEffect {
@@ -96,6 +131,9 @@ class TGLBFireFX : public platform::TGLObjectPostEffect {
   void SetManager(TGLFireFXManager* manager);
 
   const std::string& PendingManagerName() const { return managerName_; }
+
+  // Draws the manager's particles as soft camera-facing hexagons, right after the owner.
+  void Render(platform::TRenderContextInfo& rci) override;
 
  private:
   TGLFireFXManager* manager_ = nullptr;

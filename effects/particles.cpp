@@ -1,5 +1,6 @@
 #include "effects/particles.h"
 
+#include "platform/assert.h"
 #include "platform/dummy_cube.h"
 #include "platform/gl.h"
 
@@ -11,11 +12,54 @@ TGLParticles::TGLParticles(std::string name) : TGLImmaterialSceneObject(std::mov
   edgeColor_.SetOnChange([this] { StructureChanged(); });
 }
 
+TGLParticles::~TGLParticles() { EmptyPool(); }
+
+void TGLParticles::DestroyParked(std::unique_ptr<platform::TGLBaseSceneObject> particle) {
+  if (OnDestroyParticle) OnDestroyParticle(this, particle.get());
+  particle.reset();
+}
+
+void TGLParticles::EmptyPool() {
+  auto parked = std::move(pool_);
+  pool_.clear();
+  for (auto& particle : parked) DestroyParked(std::move(particle));
+}
+
+platform::TGLBaseSceneObject* TGLParticles::CreateParticle() {
+  if (Count() == 0) return nullptr;
+  const platform::TGLBaseSceneObject& templ = *Children(0);
+  std::unique_ptr<platform::TGLBaseSceneObject> particle;
+  if (!pool_.empty()) {
+    particle = std::move(pool_.back());
+    pool_.pop_back();
+    particle->Assign(templ);
+  } else {
+    particle = templ.NewInstance();
+    particle->Assign(templ);
+    if (OnCreateParticle) OnCreateParticle(this, particle.get());
+  }
+  platform::TGLBaseSceneObject& live = AddChild(std::move(particle));
+  if (OnActivateParticle) OnActivateParticle(this, &live);
+  return &live;
+}
+
+void TGLParticles::KillParticle(platform::TGLBaseSceneObject* particle) {
+  INTRO_ASSERT(particle && particle->Parent() == this, "KillParticle : particle is not mine !");
+  if (OnKillParticle) OnKillParticle(this, particle);
+  std::unique_ptr<platform::TGLBaseSceneObject> owned = Remove(particle);
+  if (static_cast<int>(pool_.size()) < particlePoolSize_) {
+    pool_.push_back(std::move(owned));
+  } else {
+    DestroyParked(std::move(owned));
+  }
+}
+
 void TGLParticles::Assign(const platform::TGLBaseSceneObject& source) {
   if (const auto* pool = dynamic_cast<const TGLParticles*>(&source)) {
     cubeSize_ = pool->cubeSize_;
     edgeColor_.SetColor(pool->edgeColor_.Color());
     visibleAtRunTime_ = pool->visibleAtRunTime_;
+    EmptyPool();
     particlePoolSize_ = pool->particlePoolSize_;
     OnCreateParticle = pool->OnCreateParticle;
     OnActivateParticle = pool->OnActivateParticle;
@@ -38,7 +82,14 @@ void TGLParticles::SetVisibleAtRunTime(bool visible) {
 }
 
 void TGLParticles::SetParticlePoolSize(int size) {
-  particlePoolSize_ = size < 0 ? 0 : size;
+  if (size < 0) size = 0;
+  if (size == particlePoolSize_) return;
+  particlePoolSize_ = size;
+  while (static_cast<int>(pool_.size()) > particlePoolSize_) {
+    auto last = std::move(pool_.back());
+    pool_.pop_back();
+    DestroyParked(std::move(last));
+  }
 }
 
 void TGLParticles::DoProgress(const platform::TProgressTimes& times) {

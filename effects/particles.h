@@ -3,6 +3,8 @@
 // out as further children. The template itself is never progressed or drawn.
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/scene_object.h"
@@ -18,6 +20,7 @@ class TGLParticles : public platform::TGLImmaterialSceneObject {
  public:
   INTRO_SCENE_CLASS(TGLParticles)
   explicit TGLParticles(std::string name = {});
+  ~TGLParticles() override;
 
   // From another pool: its cube settings, pool size and particle events (not the render
   // events), then what every scene object copies.
@@ -33,7 +36,16 @@ class TGLParticles : public platform::TGLImmaterialSceneObject {
   void SetVisibleAtRunTime(bool visible);
   // Largest number of killed particles kept for reuse; a negative value is kept as 0.
   int ParticlePoolSize() const { return particlePoolSize_; }
+  // Shrinking drops the most recently parked particles first.
   void SetParticlePoolSize(int size);
+
+  // Hands out a copy of the template (child 0) as the last child: a parked particle when
+  // there is one, else a new object. Null when there is no template.
+  platform::TGLBaseSceneObject* CreateParticle();
+  // Retires a live particle of this pool: parked while the pool has room, else destroyed.
+  // Anything else is refused with "KillParticle : particle is not mine !".
+  void KillParticle(platform::TGLBaseSceneObject* particle);
+  int PooledCount() const { return static_cast<int>(pool_.size()); }
 
   TGLParticleEvent OnCreateParticle;
   TGLParticleEvent OnActivateParticle;
@@ -56,6 +68,11 @@ class TGLParticles : public platform::TGLImmaterialSceneObject {
   platform::TGLColor edgeColor_{1.0f, 1.0f, 1.0f, 1.0f};
   bool visibleAtRunTime_ = false;
   int particlePoolSize_ = 0;
+  // Parked particles, last in first out; they belong to no parent while here.
+  std::vector<std::unique_ptr<platform::TGLBaseSceneObject>> pool_;
+
+  void DestroyParked(std::unique_ptr<platform::TGLBaseSceneObject> particle);
+  void EmptyPool();
 };
 
 }  // namespace effects

@@ -25,7 +25,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     platform::TVirtualClock clock;
     platform::TApplication application(clock);
     audio::SilentPlayer player;
-    app::TRandom random;
+    platform::TRandom random;
     app::Tmainform form(application, player, random);
     form.SetFixedSeed(1);
     form.GLFullScreenViewer1->OnAfterRender = [&form] { form.RequestStop(); };

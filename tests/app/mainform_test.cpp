@@ -51,7 +51,7 @@ class MainformTest : public ::testing::Test {
   platform::TVirtualClock clock;
   platform::TApplication application{clock};
   RecordingPlayer player;
-  app::TRandom random;
+  platform::TRandom random;
 };
 
 TEST_F(MainformTest, StartUpPreparesTheSceneAndEscEndsTheRun) {

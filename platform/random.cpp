@@ -1,8 +1,8 @@
-#include "app/random.h"
+#include "platform/random.h"
 
 #include <chrono>
 
-namespace app {
+namespace platform {
 
 std::uint32_t TRandom::ClockSeed() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -24,4 +24,9 @@ int TRandom::Random(int n) {
 
 double TRandom::Random() { return Next() * (1.0 / 4294967296.0); }
 
-}  // namespace app
+TRandom& GlobalRandom() {
+  static TRandom random;
+  return random;
+}
+
+}  // namespace platform

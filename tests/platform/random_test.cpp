@@ -2,12 +2,14 @@
 
 #include <vector>
 
-#include "app/random.h"
+#include "platform/random.h"
 
 namespace {
 
+using platform::TRandom;
+
 TEST(Random, TheSameSeedReplaysTheSameDraws) {
-  app::TRandom a(1234), b(1234), c(1235);
+  platform::TRandom a(1234), b(1234), c(1235);
   std::vector<int> da, db, dc;
   for (int i = 0; i < 50; ++i) {
     da.push_back(a.Random(1000));
@@ -19,7 +21,7 @@ TEST(Random, TheSameSeedReplaysTheSameDraws) {
 }
 
 TEST(Random, DrawsStayInTheirRangesAndCoverThem) {
-  app::TRandom r(7);
+  platform::TRandom r(7);
   std::vector<int> seen(6, 0);
   for (int i = 0; i < 6000; ++i) {
     const int k = r.Random(6);

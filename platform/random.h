@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace platform {
 
 class TRandom {
  public:
@@ -23,4 +23,8 @@ class TRandom {
   std::uint32_t state_;
 };
 
-}  // namespace app
+// The generator the whole program draws on (the effects' scatter included); the program
+// seeds it once at start-up.
+TRandom& GlobalRandom();
+
+}  // namespace platform
