@@ -25,8 +25,7 @@ float SmoothStep(float edge0, float edge1, float x) {
   return t * t * (3 - 2 * t);
 }
 
-}  // namespace
-
+// The reflection colour at `t`: 0 at the capital height, 1 at the baseline.
 glm::vec3 ChromeGradient(float t, float horizonAt) {
   const float skyEnd = horizonAt - kHorizonHalfWidth;
   const float groundStart = horizonAt + kHorizonHalfWidth;
@@ -41,6 +40,8 @@ glm::vec3 ChromeGradient(float t, float horizonAt) {
   const glm::vec3 base = t < horizonAt ? sky : ground;
   return glm::mix(base, kHorizon, line);
 }
+
+}  // namespace
 
 TLayer ShadeChrome(const TTextBox& text, int supersample, const TChromeStyle& style) {
   const TMask& mask = text.Mask;

@@ -18,7 +18,4 @@ struct TChromeStyle {
 // that many times smaller, each pixel the average of its samples (the antialiasing).
 TLayer ShadeChrome(const TTextBox& text, int supersample, const TChromeStyle& style);
 
-// The reflection colour at `t`: 0 at the capital height, 1 at the baseline.
-glm::vec3 ChromeGradient(float t, float horizonAt);
-
 }  // namespace assetgen

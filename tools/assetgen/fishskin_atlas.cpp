@@ -15,11 +15,11 @@ namespace assetgen {
 namespace {
 
 const glm::vec3 kBackground(0.10f, 0.22f, 0.62f);
-const glm::vec3 kBack(0.52f, 0.05f, 0.06f);
-const glm::vec3 kUpperFlank(0.84f, 0.18f, 0.11f);
-const glm::vec3 kFlank(0.95f, 0.38f, 0.24f);
-const glm::vec3 kLowerFlank(0.98f, 0.62f, 0.52f);
-const glm::vec3 kBelly(1.0f, 0.87f, 0.80f);
+const glm::vec3 kBack(0.50f, 0.04f, 0.07f);
+const glm::vec3 kUpperFlank(0.82f, 0.12f, 0.12f);
+const glm::vec3 kFlank(0.94f, 0.28f, 0.24f);
+const glm::vec3 kLowerFlank(0.98f, 0.56f, 0.52f);
+const glm::vec3 kBelly(1.0f, 0.85f, 0.82f);
 const glm::vec3 kGillEdge(0.38f, 0.03f, 0.05f);
 constexpr int kFinSplats = 700;
 constexpr int kFinBleed = 3;
