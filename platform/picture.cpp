@@ -5,9 +5,11 @@
 
 #include "platform/resources.h"
 
-// Only bitmaps are embedded. Built that way, stb leaves one parameter unused.
+// The intro embeds bitmaps; the tests' reference images are PNG files, decoded by this same
+// copy of stb. Built with only some formats, stb leaves one parameter unused.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
+#define STBI_ONLY_PNG
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #include <stb_image.h>
