@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/mainform.h"
+#include "app/single_math.h"
 #include "effects/blur.h"
 #include "effects/point_light_pfx.h"
 #include "platform/camera.h"
@@ -47,15 +48,15 @@ void Tmainform::OpeningStep() {
   };
   if (!f.PhaseOneDone && tick >= 1 && tick <= 19) {
     for (int i = 0; i < 3; ++i) {
-      f.InnerRamp[i] = std::min(f.InnerRamp[i] + 0.003f, kInnerCap[i]);
-      f.OuterRamp[i] = std::min(f.OuterRamp[i] + 0.003f, kOuterCap[i]);
+      f.InnerRamp[i] = StepUp(f.InnerRamp[i], 0.003L, kInnerCap[i]);
+      f.OuterRamp[i] = StepUp(f.OuterRamp[i], 0.003L, kOuterCap[i]);
     }
     applyRamps();
     if (tick >= 10) f.PhaseOneDone = true;
   } else if (f.PhaseOneDone && !f.PhaseTwoDone && tick >= 11 && tick <= 39) {
     for (int i = 0; i < 3; ++i) {
-      f.InnerRamp[i] = std::max(f.InnerRamp[i] - 0.0075f, 0.0f);
-      f.OuterRamp[i] = std::max(f.OuterRamp[i] - 0.0075f, 0.0f);
+      f.InnerRamp[i] = StepDown(f.InnerRamp[i], 0.0075L, 0.0f);
+      f.OuterRamp[i] = StepDown(f.OuterRamp[i], 0.0075L, 0.0f);
     }
     applyRamps();
     if (tick >= 14) {
@@ -67,7 +68,7 @@ void Tmainform::OpeningStep() {
       Timer1->SetInterval(100);
     }
   } else if (!f.PhaseThreeDone && tick >= 14 && tick <= 49) {
-    Alpha(*GLSprite1).SetAlpha(std::min(Alpha(*GLSprite1).Alpha() + 0.006f, 1.0f));
+    Alpha(*GLSprite1).SetAlpha(StepUp(Alpha(*GLSprite1).Alpha(), 0.006L, 1.0f));
     if (tick >= 16) {
       GLSprite1->Material().SetBlendingMode(platform::bmAdditive);
       lights.ColorInner().SetColor(1, 1, 1, 1);
@@ -76,13 +77,13 @@ void Tmainform::OpeningStep() {
     }
   } else if (!state_.PresentsDone && tick >= 26 && tick <= 29) {
     platform::TGLCoordinates& scale = GLHUDText2->Scale();
-    scale.SetX(std::min(scale.X() + 0.02f, 1.0f));
-    scale.SetY(std::min(scale.Y() + 0.02f, 1.0f));
+    scale.SetX(StepUp(scale.X(), 0.02L, 1.0f));
+    scale.SetY(StepUp(scale.Y(), 0.02L, 1.0f));
   } else if (!state_.PresentsDone && tick >= 33 && tick <= 59) {
     GLHUDText2->SetRotation(GLHUDText2->Rotation() - 8.0f);
     platform::TGLCoordinates& scale = GLHUDText2->Scale();
-    scale.SetX(std::max(scale.X() - 0.02f, 0.0f));
-    scale.SetY(std::max(scale.Y() - 0.02f, 0.0f));
+    scale.SetX(StepDown(scale.X(), 0.02L, 0.0f));
+    scale.SetY(StepDown(scale.Y(), 0.02L, 0.0f));
     if (scale.X() <= 0.0f) state_.PresentsDone = true;
   }
 }
@@ -92,9 +93,9 @@ void Tmainform::ModelFadeStep() {
   if (!GLFreeForm1->Visible()) return;
   platform::TGLColor& diffuse = Alpha(*GLFreeForm1);
   if (tick >= 255 && tick <= 271) {
-    diffuse.SetAlpha(std::min(diffuse.Alpha() + 0.002f, 1.0f));
+    diffuse.SetAlpha(StepUp(diffuse.Alpha(), 0.002L, 1.0f));
   } else if (tick >= 275 && tick <= 284) {
-    diffuse.SetAlpha(std::max(diffuse.Alpha() - 0.003f, 0.0f));
+    diffuse.SetAlpha(StepDown(diffuse.Alpha(), 0.003L, 0.0f));
     if (diffuse.Alpha() == 0.0f) {
       GLBlur3->SetVisible(false);
       GLFreeForm1->SetVisible(false);
@@ -107,7 +108,7 @@ void Tmainform::ModelFadeStep() {
 void Tmainform::TorusCycleStep() {
   platform::TGLColor& diffuse = Alpha(*GLTorus1);
   if (GLTorus1->Tag == 0) {
-    diffuse.SetAlpha(std::min(diffuse.Alpha() + 0.003f, 1.0f));
+    diffuse.SetAlpha(StepUp(diffuse.Alpha(), 0.003L, 1.0f));
     if (diffuse.Alpha() == 1.0f) {
       if (GLTorus1->TagFloat < 400) {
         GLTorus1->TagFloat += 1;
@@ -117,7 +118,7 @@ void Tmainform::TorusCycleStep() {
       }
     }
   } else {
-    diffuse.SetAlpha(std::max(diffuse.Alpha() - 0.005f, 0.0f));
+    diffuse.SetAlpha(StepDown(diffuse.Alpha(), 0.005L, 0.0f));
     if (diffuse.Alpha() == 0.0f) {
       if (GLTorus1->TagFloat < 75) {
         GLTorus1->TagFloat += 1;
@@ -132,9 +133,9 @@ void Tmainform::TorusCycleStep() {
 
 void Tmainform::RandomTorusStep() {
   platform::TGLColor& diffuse = Alpha(*GLTorus1);
-  if (state_.Tick < state_.TorusEnd) diffuse.SetAlpha(std::min(diffuse.Alpha() + 0.003f, 1.0f));
+  if (state_.Tick < state_.TorusEnd) diffuse.SetAlpha(StepUp(diffuse.Alpha(), 0.003L, 1.0f));
   if (GLTorus1->Visible() && state_.Tick >= state_.TorusEnd) {
-    diffuse.SetAlpha(std::max(diffuse.Alpha() - 0.005f, 0.0f));
+    diffuse.SetAlpha(StepDown(diffuse.Alpha(), 0.005L, 0.0f));
     if (diffuse.Alpha() == 0.0f) GLTorus1->SetVisible(false);
   }
 }

@@ -114,7 +114,7 @@ void Tmainform::FormCreate(platform::TObject* /*Sender*/) {
   std::filesystem::current_path(exe.substr(0, exe.rfind('/') + 1), error);
   if (error) throw EInOutError("cannot enter the program's folder: " + error.message());
 
-  titles_.push_back(std::make_unique<TEntry>("Vantul", 3.0f));
+  AddTitle("Vantul", 3.0f);
   GLBlur1->SetRenderWidth(256);
   GLBlur1->SetRenderHeight(256);
 

@@ -89,6 +89,10 @@ class Tmainform : public platform::TForm {
   const TTimelineState& State() const { return state_; }
   TTimelineState& State() { return state_; }
   const TTitleList& Titles() const { return titles_; }
+  // Appends a title word the faded-out title may come back as.
+  void AddTitle(const std::string& text, float scale) {
+    titles_.push_back(std::make_unique<TEntry>(text, scale));
+  }
 
   // The components, by their names in the description.
   platform::TTimer* Timer1;

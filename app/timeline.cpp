@@ -5,6 +5,7 @@
 
 #include "app/captions.h"
 #include "app/mainform.h"
+#include "app/single_math.h"
 #include "effects/behaviours.h"
 #include "effects/blur.h"
 #include "effects/fire_fx.h"
@@ -94,7 +95,7 @@ void Tmainform::RunSchedule() {
     player_.MusicPlay();
   }
   if (s.BoostEnd == -1 && s.Tick == 20) s.BoostEnd = 30;
-  if (s.Tick < s.BoostEnd && s.Tick < 280) acc.SetX(std::min(acc.X() + 0.4f, 15.0f));
+  if (s.Tick < s.BoostEnd && s.Tick < 280) acc.SetX(StepUp(acc.X(), 0.4L, 15.0f));
   if (s.SpritePushEnd == -1 && s.Tick == 22) s.SpritePushEnd = 50;
   if (s.Tick < s.SpritePushEnd && spritePush) spritePush->Acceleration().SetX(4.0f);
   if (s.Tick == 25) {
@@ -107,10 +108,10 @@ void Tmainform::RunSchedule() {
     GLHUDText2->SetVisible(true);
   }
   if (!s.PresentsDone && s.Tick >= 27 && s.Tick <= 49) {
-    acc.SetZ(acc.X() >= 0 ? std::min(acc.Z() + 0.5f, 15.0f) : std::max(acc.Z() - 0.5f, 0.0f));
-    acc.SetX(std::max(acc.X() - 1.0f, -15.0f));
+    acc.SetZ(acc.X() >= 0 ? StepUp(acc.Z(), 0.5L, 15.0f) : StepDown(acc.Z(), 0.5L, 0.0f));
+    acc.SetX(StepDown(acc.X(), 1.0L, -15.0f));
   }
-  if (s.PresentsDone && s.Tick < 60) acc.SetX(std::min(acc.X() + 0.4f, 0.0f));
+  if (s.PresentsDone && s.Tick < 60) acc.SetX(StepUp(acc.X(), 0.4L, 0.0f));
   if (s.Tick == 40 && Timer1->Interval() != 300) {
     Timer1->SetInterval(300);
     SetAlpha(*GLSpaceText1, 0.0f);
@@ -131,8 +132,8 @@ void Tmainform::RunSchedule() {
   }
   if (CaptionDue(70)) {
     ShowScheduledCaption(70);
-    titles_.push_back(std::make_unique<TEntry>("Mirask", 3.0f));
-    titles_.push_back(std::make_unique<TEntry>("Mirask", 3.0f));
+    AddTitle("Mirask", 3.0f);
+    AddTitle("Mirask", 3.0f);
   }
   if (s.Tick >= 76 && titleSpin) titleSpin->PitchSpeed = PitchWalk(titleSpin->PitchSpeed);
   if (((s.Tick >= 80 && s.Tick <= 184) || s.Tick >= 251) && random_.Random(s.ChanceRange) == 0) {
@@ -163,12 +164,12 @@ void Tmainform::RunSchedule() {
       fire.Disabled = false;
     }
     GLSprite1->SetVisible(false);
-    acc.SetZ(acc.X() >= 0 ? std::min(acc.Z() + 1.5f, 15.0f) : std::max(acc.Z() - 1.5f, -15.0f));
+    acc.SetZ(acc.X() >= 0 ? StepUp(acc.Z(), 1.5L, 15.0f) : StepDown(acc.Z(), 1.5L, -15.0f));
     if (GLPointLightPFXManager1->Tag == 0) {
-      acc.SetX(std::max(acc.X() - 2.0f, -15.0f));
+      acc.SetX(StepDown(acc.X(), 2.0L, -15.0f));
       if (acc.X() == -15.0f) GLPointLightPFXManager1->Tag = 1;
     } else {
-      acc.SetX(std::min(acc.X() + 2.0f, 15.0f));
+      acc.SetX(StepUp(acc.X(), 2.0L, 15.0f));
       if (acc.X() == 15.0f) GLPointLightPFXManager1->Tag = 0;
     }
   }

@@ -1,6 +1,7 @@
 // Caption messages and title words: a caption zooms in, stays for its ticks and spins away;
 // a faded-out title word may come back as another word of the title list.
 #include "app/mainform.h"
+#include "app/single_math.h"
 
 #include "effects/behaviours.h"
 #include "effects/blur.h"
@@ -34,8 +35,8 @@ void Tmainform::CaptionGrowStep() {
   TTimelineState& s = state_;
   if (!(s.Tick < s.CaptionEnd) || s.CaptionGrown) return;
   platform::TGLCoordinates& scale = GLHUDText2->Scale();
-  scale.SetX(std::min(scale.X() + 0.02f, s.CaptionScale));
-  scale.SetY(std::min(scale.Y() + 0.02f, s.CaptionScale));
+  scale.SetX(StepUp(scale.X(), 0.02L, s.CaptionScale));
+  scale.SetY(StepUp(scale.Y(), 0.02L, s.CaptionScale));
   if (scale.X() == s.CaptionScale) s.CaptionGrown = true;
 }
 
@@ -44,8 +45,8 @@ void Tmainform::CaptionShrinkStep() {
   if (!s.CaptionGrown || !(s.CaptionEnd < s.Tick)) return;
   GLHUDText2->SetRotation(GLHUDText2->Rotation() - 8.0f);
   platform::TGLCoordinates& scale = GLHUDText2->Scale();
-  scale.SetX(std::max(scale.X() - 0.02f, 0.0f));
-  scale.SetY(std::max(scale.Y() - 0.02f, 0.0f));
+  scale.SetX(StepDown(scale.X(), 0.02L, 0.0f));
+  scale.SetY(StepDown(scale.Y(), 0.02L, 0.0f));
   if (scale.X() <= 0.0f) {
     s.CaptionGrown = false;
     s.CaptionEnd = -1;

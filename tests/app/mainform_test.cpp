@@ -123,6 +123,7 @@ TEST_F(MainformTest, FailedAudioWarnsAndTheShowGoesOnSilently) {
 // The music over the scripted show, driven by timer events alone.
 TEST_F(MainformTest, TheTunesFollowTheTimeline) {
   app::Tmainform form(application, player, random);
+  form.AddTitle("Vantul", 3.0f);  // as the start-up does
   std::vector<std::string> timeline;
   std::size_t seen = 0;
   while (form.State().Tick < 240) {
@@ -169,6 +170,7 @@ TEST_F(MainformTest, KeysAreComparedExactly) {
 
 TEST_F(MainformTest, ACaptionZoomsInStaysAndSpinsAway) {
   app::Tmainform form(application, player, random);
+  form.AddTitle("Vantul", 3.0f);  // as the start-up does
   form.State().PresentsDone = true;  // no frames ran while "presents" was due to spin away
   while (form.State().Tick < 50) form.Timer1Timer(form.Timer1);
   ASSERT_EQ(form.GLHUDText2->Text(), "Vantul phase one.. colors..");
@@ -179,7 +181,8 @@ TEST_F(MainformTest, ACaptionZoomsInStaysAndSpinsAway) {
     form.GLCadencer1Progress(form.GLCadencer1, 0, 0);
     ASSERT_LT(++frames, 100);
   }
-  EXPECT_EQ(frames, 35);  // 0.02 a frame up to 0.7
+  // 0.02 a frame up to 0.7; the Single sums fall just short of 0.7 on the 35th frame.
+  EXPECT_EQ(frames, 36);
   EXPECT_FLOAT_EQ(form.GLHUDText2->Scale().X(), 0.7f);
   while (form.State().Tick <= 54) form.Timer1Timer(form.Timer1);
   frames = 0;
@@ -188,7 +191,7 @@ TEST_F(MainformTest, ACaptionZoomsInStaysAndSpinsAway) {
     ASSERT_LT(++frames, 100);
   }
   EXPECT_EQ(form.State().CaptionEnd, -1);
-  EXPECT_NEAR(frames, 35, 1);
+  EXPECT_EQ(frames, 36);
   EXPECT_FLOAT_EQ(form.GLHUDText2->Rotation(), -8.0f * frames);
 }
 
