@@ -117,7 +117,7 @@ void TGLCustomBitmapFont::InvalidateGlyphs() {
   for (auto it = users.rbegin(); it != users.rend(); ++it) (*it)->FontChanged(this);
 }
 
-int TGLCustomBitmapFont::MeasureLine(const std::string& line) const {
+int TGLCustomBitmapFont::MeasureLine(std::string_view line) const {
   if (line.empty()) return 0;
   int width = -hSpace_;
   for (char c : line) width += CharacterWidth(static_cast<unsigned char>(c)) + hSpace_;
@@ -173,7 +173,8 @@ int TGLCustomBitmapFont::LineStartX(const std::string& text, std::size_t lineBeg
   if (alignment == taLeftJustify) return 0;
   std::size_t lineEnd = text.find(static_cast<char>(kCR), lineBegin);
   if (lineEnd == std::string::npos) lineEnd = text.size();
-  const int width = MeasureLine(text.substr(lineBegin, lineEnd - lineBegin));
+  // A view, not a copy: drawing a caption allocates nothing.
+  const int width = MeasureLine(std::string_view(text).substr(lineBegin, lineEnd - lineBegin));
   return alignment == taRightJustify ? -width : RoundHalfEven(-width * 0.5);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -94,7 +95,7 @@ class TGLCustomBitmapFont : public platform::TComponent {
   void EmitTextBlock(const std::string& text, TAlignment alignment, TGLTextLayout layout,
                      TGlyphQuadSink& sink);
   // Width in pixels of one line: every character counts, control codes included.
-  int MeasureLine(const std::string& line) const;
+  int MeasureLine(std::string_view line) const;
   int GlyphsPerRow() const;
   TGlyphTexRect GlyphTexRect(unsigned char code);
   // The power-of-two size of the texture (of the texture to come, before the first draw).

@@ -9,6 +9,7 @@
 #include "platform/camera.h"
 #include "platform/dummy_cube.h"
 #include "platform/offscreen_context.h"
+#include "platform/picture.h"
 #include "platform/scene_buffer.h"
 #include "platform/world.h"
 #include "support/image_compare.h"
@@ -31,7 +32,8 @@ class TextCapture : public ::testing::Test {
     camera.SetFocalLength(820.0f * 50.0f / 280.0f);
     camera.SetDepthOfView(100);
     buffer.SetDepthTest(false);
-    ConfigureProgramFont(font, MakeSyntheticSheet());
+    ConfigureProgramFont(font,
+                         std::make_shared<platform::TPicture>(platform::LoadPicture("glyphs")));
   }
 
   std::vector<std::uint8_t> Capture(const std::string& name) {
@@ -88,7 +90,37 @@ TEST_F(TextCapture, InformationLine) {
   info.SetBitmapFont(&font);
   info.SetText("120 Z0 P0 I200 F146 T1 HULK");
   const std::vector<std::uint8_t> pixels = Capture("information-line");
-  EXPECT_GT(pixels[(13 * kWidth + 15) * 4], 0);
+  // Something of the line is drawn in its first cell, nothing below its one row of glyphs.
+  int firstCell = 0, belowLine = 0;
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const int value = pixels[(static_cast<std::size_t>(y) * kWidth + x) * 4 + 2];
+      if (y < 27 && x < 31) firstCell += value;
+      if (y >= 27) belowLine += value;
+    }
+  }
+  EXPECT_GT(firstCell, 0);
+  EXPECT_EQ(belowLine, 0);
+}
+
+TEST_F(TextCapture, ClosingLogoCoversTheScreen) {
+  // The closing logo as the scene holds it: modulating what is below, so drawn here over white.
+  buffer.BackgroundColor.SetColor(1, 1, 1, 1);
+  auto& logo = world.Objects().AddNewChild<text::TGLHUDSprite>();
+  logo.Material().SetBlendingMode(platform::bmModulate);
+  logo.Material().Texture().SetImage(
+      std::make_shared<platform::TPicture>(platform::LoadPicture("logo")));
+  logo.Material().Texture().SetDisabled(false);
+  logo.SetNoZWrite(false);
+  logo.SetSize(kWidth, kHeight);
+  logo.Position().SetPoint(kWidth / 2.0f, kHeight / 2.0f, 0);
+  const std::vector<std::uint8_t> pixels = Capture("closing-logo");
+  // The logo's black surround darkens every corner of the white frame.
+  for (auto [x, y] :
+       {std::pair{2, 2}, {kWidth - 3, 2}, {2, kHeight - 3}, {kWidth - 3, kHeight - 3}}) {
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+    EXPECT_LT(p[0] + p[1] + p[2], 60) << x << "," << y;
+  }
 }
 
 TEST_F(TextCapture, TitleWord) {

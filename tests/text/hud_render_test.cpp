@@ -6,6 +6,7 @@
 
 #include "platform/camera.h"
 #include "platform/offscreen_context.h"
+#include "platform/picture.h"
 #include "platform/scene_buffer.h"
 #include "platform/world.h"
 #include "synthetic_sheet.h"
@@ -97,12 +98,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The caption's place, 70 pixels above the bottom: x 384 to 639, y 684 to 711.
         SpanCase{"Caption", 512, 698, 0, 1, 96, {384, 684, 638, 710}},
+        // Elsewhere the quads move with their anchor.
+        SpanCase{"CaptionMoved", 500, 100, 0, 1, 96, {372, 86, 626, 112}},
         // Turned counter-clockwise a quarter about its anchor, it stands on end.
         SpanCase{"Rotated90", 512, 384, 90, 1, 96, {498, 257, 524, 511}},
         SpanCase{"DoubleScale", 512, 384, 0, 2, 96, {256, 356, 765, 409}},
         // Twice the DPI doubles the anchor and the scale.
         SpanCase{"DoubleDPI", 256, 349, 0, 1, 192, {256, 670, 765, 723}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// With the program's own glyph sheet the chrome letters of "presents" ink only inside their
+// quads (x 384 to 639, y 684 to 711), exactly where the sheet's cells have ink.
+TEST_F(HUDRender, PresentsInTheProgramSheetInksWhereItsCellsDo) {
+  const auto sheet = std::make_shared<platform::TPicture>(platform::LoadPicture("glyphs"));
+  ConfigureProgramFont(font, sheet);
+  text::TGLHUDText& hud = AddText("presents", 512, 698);
+  hud.SetAlignment(text::taCenter);
+  hud.SetLayout(text::tlCenter);
+  const TPixelBox lit = LitBox(Render());
+
+  // The ink of each letter's cell, placed where its quad puts it.
+  TPixelBox ink;
+  const std::uint8_t* key = sheet->Pixels.data();
+  const std::string word = "PRESENTS";
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const int glyph = word[i] - ' ';
+    const int cellX = glyph % kCellsPerRow * (kCellWidth + 1);
+    const int cellY = glyph / kCellsPerRow * (kCellHeight + 1);
+    for (int y = 0; y < kCellHeight; ++y) {
+      for (int x = 0; x < kCellWidth; ++x) {
+        const std::uint8_t* p =
+            &sheet->Pixels[(static_cast<std::size_t>(cellY + y) * sheet->Width + cellX + x) * 4];
+        if (p[0] == key[0] && p[1] == key[1] && p[2] == key[2]) continue;
+        const int screenX = 384 + 32 * static_cast<int>(i) + x, screenY = 684 + y;
+        ink.left = std::min(ink.left, screenX);
+        ink.right = std::max(ink.right, screenX);
+        ink.top = std::min(ink.top, screenY);
+        ink.bottom = std::max(ink.bottom, screenY);
+      }
+    }
+  }
+  ASSERT_GE(ink.right, 0) << "the sheet has no ink for PRESENTS";
+  EXPECT_GE(lit.left, 384);
+  EXPECT_GE(lit.top, 684);
+  EXPECT_LE(lit.right, 638);
+  EXPECT_LE(lit.bottom, 710);
+  // Linear filtering may bleed a faint edge into the neighbouring pixel, no further.
+  EXPECT_NEAR(lit.left, ink.left, 1);
+  EXPECT_NEAR(lit.top, ink.top, 1);
+  EXPECT_NEAR(lit.right, ink.right, 1);
+  EXPECT_NEAR(lit.bottom, ink.bottom, 1);
+}
 
 TEST_F(HUDRender, InformationLineHangsFromTheTopLeftCorner) {
   AddText("INFO", 0, 0);
