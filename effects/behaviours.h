@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/coordinates.h"
+#include "platform/scene_object.h"
 #include "platform/xcollection.h"
 
 namespace effects {
@@ -18,6 +19,11 @@ class TGLDamping {
 
   void Assign(const TGLDamping& source);
   bool operator==(const TGLDamping&) const = default;
+
+  // The speed left after decelerating for `deltaTime` seconds. The deceleration depends on
+  // the speed itself, so it is integrated in explicit steps of at most 0.01 s: a whole tick
+  // in one step would overshoot badly at low frame rates.
+  double DampedSpeed(double speed, double deltaTime) const;
 
   // Stored under `name`: a version, whether any term is set, then the three terms.
   void WriteToFiler(platform::TWriter& writer, std::string_view name) const;
@@ -39,6 +45,9 @@ class TGLBInertia : public platform::TGLBehaviour {
   void Assign(const platform::TXCollectionItem& source) override;
   void WriteToFiler(platform::TWriter& writer) const override;
   void ReadFromFiler(platform::TReader& reader) override;
+
+  // Damps the speeds (if enabled), then moves and turns the owner by them over deltaTime.
+  void DoProgress(const platform::TProgressTimes& times) override;
 
   // Kept for the record and copies; no motion rule reads it.
   float Mass = 1.0f;
@@ -73,6 +82,9 @@ class TGLBAcceleration : public platform::TGLBehaviour {
   void WriteToFiler(platform::TWriter& writer) const override;
   void ReadFromFiler(platform::TReader& reader) override;
 
+  // Feeds the owner's inertia, which is created behind this item when there is none yet.
+  void DoProgress(const platform::TProgressTimes& times) override;
+
   // Units per second squared, written directly by the director between ticks.
   platform::TGLCoordinates& Acceleration() { return acceleration_; }
   const platform::TGLCoordinates& Acceleration() const { return acceleration_; }
@@ -80,5 +92,14 @@ class TGLBAcceleration : public platform::TGLBehaviour {
  private:
   platform::TGLCoordinates acceleration_{platform::TVector(0.0f)};
 };
+
+// The list's first inertia (or one derived from it); a new default one is appended when the
+// list has none, so the caller always has somewhere to put a speed.
+TGLBInertia& FindOrAddInertia(platform::TGLBehaviours& behaviours);
+TGLBInertia& FindOrAddInertia(platform::TGLBaseSceneObject& object);
+
+// TranslationSpeed += acceleration * deltaTime, all four components, one change notice.
+void AccelerateTranslation(TGLBInertia& inertia, double deltaTime,
+                           const platform::TVector& acceleration);
 
 }  // namespace effects

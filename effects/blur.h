@@ -2,6 +2,7 @@
 // Glowing trails by feedback: a HUD sprite that re-renders its parent's subtree into its
 // own texture at a fixed pace and shows the latest image over the whole viewport.
 
+#include "platform/memory_viewer.h"
 #include "text/hud_objects.h"
 
 namespace effects {
@@ -33,16 +34,44 @@ class TGLBlur : public text::TGLHUDSprite {
   TGLBlurPreset Preset() const { return preset_; }
   void SetPreset(TGLBlurPreset preset);
 
-  // Until the feedback image is rendered there is nothing of its own to show; its children
-  // are drawn as usual.
+  // After the usual progress: when visible and more than BlurDeltaTime has passed since the
+  // last offscreen render, renders the parent's subtree into the texture.
+  void DoProgress(const platform::TProgressTimes& times) override;
+  // Renders `root`'s subtree, as the scene's current camera sees it across the main view's
+  // larger side, into the offscreen image and copies that into the material texture.
+  // Skipped while the scene has not been drawn yet (there is no camera to look through).
+  void UpdateBlurTexture(platform::TGLBaseSceneObject& root);
+
+  // Draws the texture as a square over the whole viewport (Position X and Y, Width and
+  // Height play no part), then the children.
   void DoRender(platform::TRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
+
+  // The drawn square in pixels about the viewport's centre: the viewport scaled by
+  // `dpiFactor`, its shorter side stretched to the longer one. Inside the blur's own
+  // offscreen render (`enlarged`) each edge moves out by its margin times the larger side,
+  // which is what makes the trail grow.
+  struct TQuad {
+    float left, right, top, bottom;
+  };
+  TQuad Quad(int viewportWidth, int viewportHeight, float dpiFactor, bool enlarged) const;
+
+  // The offscreen image's viewer, RenderWidth x RenderHeight.
+  const platform::TGLMemoryViewer& OffscreenViewer() const { return viewer_; }
+
+ protected:
+  void Notification(platform::TComponent* component, platform::TOperation operation) override;
 
  private:
   void ResizeImage();
+  void DrawQuad(platform::TRenderContextInfo& rci);
 
   int renderWidth_ = 256;
   int renderHeight_ = 256;
   TGLBlurPreset preset_ = pNone;
+  platform::TGLMemoryViewer viewer_;
+  double lastRenderTime_ = 0.0;
+  // Set while the blur is drawn inside its own offscreen render.
+  bool renderingIntoTexture_ = false;
 };
 
 }  // namespace effects
