@@ -204,6 +204,16 @@ TEST_F(HUDRender, FontChangesAskTheSceneToDrawAgain) {
   world.RemoveChangeListener(this);
 }
 
+TEST_F(HUDRender, SettingTheSameTextStillAsksForARepaint) {
+  text::TGLHUDText& hud = AddText("A", 0, 0);
+  int changes = 0;
+  world.AddChangeListener(this, [&] { ++changes; });
+  hud.SetText("A");
+  hud.SetRotation(hud.Rotation());
+  EXPECT_EQ(changes, 2);
+  world.RemoveChangeListener(this);
+}
+
 TEST_F(HUDRender, TextDropsAFontThatGoesAway) {
   auto doomed = std::make_unique<text::TGLBitmapFont>();
   text::TGLHUDText& hud = AddText("A", 0, 0);
