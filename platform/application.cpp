@@ -15,9 +15,10 @@ void TApplication::PostMessage(std::function<void()> message) {
 
 void TApplication::PostInput(std::function<void()> input) { input_.push_back(std::move(input)); }
 
-bool TApplication::DispatchOne() {
+bool TApplication::DispatchOne(std::size_t& postedBudget) {
   for (TMessageSource* source : sources_) source->PumpEvents();
-  if (!posted_.empty()) {
+  if (postedBudget > 0 && !posted_.empty()) {
+    --postedBudget;
     auto message = std::move(posted_.front());
     posted_.pop_front();
     message();
@@ -45,14 +46,19 @@ bool TApplication::DispatchOne() {
   return false;
 }
 
+// Only the messages posted before the call are dispatched: a handler that posts again (the
+// frame clock re-posts its tick) is served by the next call, so a caller's loop around
+// ProcessMessages always gets control back.
 void TApplication::ProcessMessages() {
-  while (DispatchOne()) {
+  std::size_t postedBudget = posted_.size();
+  while (DispatchOne(postedBudget)) {
   }
 }
 
 void TApplication::Run() {
   while (!terminated_) {
-    if (!DispatchOne()) clock_.Sleep(1);
+    std::size_t postedBudget = posted_.size();
+    if (!DispatchOne(postedBudget)) clock_.Sleep(1);
   }
 }
 

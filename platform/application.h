@@ -38,7 +38,7 @@ class TApplication {
   void PostMessage(std::function<void()> message);
   void PostInput(std::function<void()> input);
 
-  // Dispatches every pending message, then returns.
+  // Dispatches the pending messages, then returns.
   void ProcessMessages();
   // The message loop: dispatches until termination is requested.
   void Run();
@@ -54,7 +54,7 @@ class TApplication {
   void RemoveTimer(TTimer* timer);
 
  private:
-  bool DispatchOne();
+  bool DispatchOne(std::size_t& postedBudget);
 
   TClock& clock_;
   std::deque<std::function<void()>> posted_;

@@ -64,7 +64,8 @@ void TGLMemoryViewer::EnsureTarget() {
 }
 
 void TGLMemoryViewer::Render(TGLBaseSceneObject& root) {
-  if (!Camera || !Camera->Scene()) return;
+  // Between a window's close and the end of the show there is no context to draw into.
+  if (!Camera || !Camera->Scene() || CurrentContextGeneration() == 0) return;
   EnsureTarget();
   FramebufferScope scope(framebuffer_.Handle());
   glMatrixMode(GL_PROJECTION);
@@ -79,7 +80,7 @@ void TGLMemoryViewer::Render(TGLBaseSceneObject& root) {
 }
 
 void TGLMemoryViewer::CopyToTexture(TGLTexture& texture, TGLStateCache& states) {
-  if (framebuffer_.IsEmpty()) return;
+  if (CurrentContextGeneration() == 0 || framebuffer_.IsEmpty()) return;
   if (texture.ImageWidth() != width_ || texture.ImageHeight() != height_) {
     texture.SetBlankImage(width_, height_);
   }

@@ -144,9 +144,13 @@ TEST_F(CadencerTest, TickSleepsThenDispatchesMessagesThenProgresses) {
     log.push_back("progress at " + ms(newTime));
     if (++progresses == 2) cadencer.SetEnabled(false);
   };
+  app.ProcessMessages();  // one tick: the re-posted one waits for the next call
+  EXPECT_EQ(log, (std::vector<std::string>{"timer at 1", "progress at 1"}));
   app.ProcessMessages();
   EXPECT_EQ(log, (std::vector<std::string>{"timer at 1", "progress at 1", "timer at 2",
                                            "progress at 2"}));
+  app.ProcessMessages();
+  EXPECT_EQ(log.size(), 4u);  // disabled: no more ticks
 }
 
 TEST_F(CadencerTest, ADisabledClockPostsNoTicks) {

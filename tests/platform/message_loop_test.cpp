@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,21 @@ TEST(MessageLoop, DisabledTimerStaysQuietAndRestartsWhenEnabled) {
   clock.Advance(0.05);
   app.ProcessMessages();
   EXPECT_EQ(events, 1);
+}
+
+TEST(MessageLoop, AMessagePostedWhileProcessingWaitsForTheNextCall) {
+  TVirtualClock clock;
+  TApplication app(clock);
+  int runs = 0;
+  std::function<void()> repost = [&] {
+    ++runs;
+    app.PostMessage(repost);
+  };
+  app.PostMessage(repost);
+  app.ProcessMessages();
+  EXPECT_EQ(runs, 1);
+  app.ProcessMessages();
+  EXPECT_EQ(runs, 2);
 }
 
 TEST(MessageLoop, RunReturnsAtOnceWhenTerminationWasRequested) {
