@@ -14,7 +14,9 @@
 
 namespace effects {
 
-TGLFireFXManager::TGLFireFXManager() { ResetFire(); }
+TGLFireFXManager::TGLFireFXManager() {
+  ResetFire();
+}
 
 TGLFireFXManager::~TGLFireFXManager() {
   while (!clients_.empty()) clients_.back()->SetManager(nullptr);
@@ -187,8 +189,8 @@ void TGLBFireFX::Render(platform::TRenderContextInfo& rci) {
     std::vector<float> keys(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
       order[static_cast<std::size_t>(i)] = i;
-      keys[static_cast<std::size_t>(i)] =
-          glm::dot(view, platform::TAffineVector(m.particles_[static_cast<std::size_t>(i)].position));
+      keys[static_cast<std::size_t>(i)] = glm::dot(
+          view, platform::TAffineVector(m.particles_[static_cast<std::size_t>(i)].position));
     }
     std::sort(order.begin(), order.end(), [&](int a, int b) {
       return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];

@@ -78,8 +78,7 @@ class TGLFireFXManager : public platform::TGLCadencedComponent {
   void ResetFire();
   // Throws particles in all directions from the emission point, as many as fit below
   // MaxParticles (count < 0) or `count`; ignores Disabled, Paused and the stream's interval.
-  void SpawnBurst(float minInitialSpeed, float maxInitialSpeed, float lifeBoost,
-                  int count = -1);
+  void SpawnBurst(float minInitialSpeed, float maxInitialSpeed, float lifeBoost, int count = -1);
   // The emission point: Reference's absolute position, else the origin.
   platform::TVector EmissionPoint() const;
 

@@ -1,0 +1,138 @@
+// The fire as drawn by its effect: nothing for fewer than two particles, in world space at
+// the reference or in the owner's frame without one, each particle glowing with its share
+// of life.
+
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "effects/fire_fx.h"
+#include "platform/camera.h"
+#include "platform/dummy_cube.h"
+#include "platform/offscreen_context.h"
+#include "platform/random.h"
+#include "platform/scene_buffer.h"
+#include "platform/world.h"
+
+namespace {
+
+using effects::TGLBFireFX;
+using effects::TGLFireFXManager;
+
+constexpr int kSize = 256;
+
+struct TLitColumns {
+  int left = kSize, right = -1;
+  int Centre() const { return (left + right + 1) / 2; }
+  bool Empty() const { return right < 0; }
+};
+
+TLitColumns LitColumns(const std::vector<std::uint8_t>& rgba) {
+  TLitColumns lit;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+      if (p[0] + p[1] + p[2] == 0) continue;
+      lit.left = std::min(lit.left, x);
+      lit.right = std::max(lit.right, x);
+    }
+  }
+  return lit;
+}
+
+// A camera 10 units up the z axis looking at the origin, an owner object carrying the fire
+// effect, and a reference object for the emission point. Bursts of speed 0 and radius 0 keep
+// every particle exactly on the emission point.
+class FireDrawing : public ::testing::Test {
+ protected:
+  FireDrawing() {
+    platform::GlobalRandom().Randomize(3);
+    camera.Position().SetPoint(0, 0, 10);
+    camera.SetTargetObject(&world.Objects());
+    auto& effect = static_cast<TGLBFireFX&>(owner.Effects().Add(std::make_unique<TGLBFireFX>()));
+    effect.SetManager(&fire);
+    fire.FireRadius = 0;
+    fire.FireDir().SetVector(0, 0, 0);
+    fire.Disabled = true;
+  }
+
+  std::vector<std::uint8_t> Render() {
+    buffer.Render(world, camera, kSize, kSize);
+    return context.ReadPixels();
+  }
+  // Screen column of a point of the x axis.
+  float ColumnOf(float x) {
+    const platform::TGLCamera::Frustum f = camera.ComputeFrustum(kSize, kSize, 96);
+    const float halfWidthAtTarget = 10 * f.right / f.nearPlane;
+    return kSize / 2.0f * (1 + x / halfWidthAtTarget);
+  }
+
+  platform::TGLOffscreenContext context{kSize, kSize};
+  platform::TGLWorld world;
+  platform::TGLCamera& camera = world.Objects().AddNewChild<platform::TGLCamera>();
+  platform::TGLDummyCube& owner = world.Objects().AddNewChild<platform::TGLDummyCube>();
+  platform::TGLDummyCube& reference = world.Objects().AddNewChild<platform::TGLDummyCube>();
+  TGLFireFXManager fire;
+  platform::TGLSceneBuffer buffer;
+};
+
+TEST_F(FireDrawing, NeedsTwoParticlesToDrawAnything) {
+  const struct {
+    int particles;
+    bool drawn;
+  } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}};
+  for (const auto& c : cases) {
+    fire.ResetFire();
+    fire.SpawnBurst(0, 0, 1, c.particles);
+    ASSERT_EQ(fire.ParticleCount(), c.particles);
+    EXPECT_EQ(!LitColumns(Render()).Empty(), c.drawn) << c.particles << " particles";
+  }
+}
+
+TEST_F(FireDrawing, BurnsAtTheReferenceOrElseAroundItsOwner) {
+  const struct {
+    const char* what;
+    bool withReference;
+    float expectedX;
+  } cases[] = {
+      {"world space at the reference", true, -2.0f},
+      {"the owner's frame", false, 2.0f},
+  };
+  owner.Position().SetPoint(2, 0, 0);
+  reference.Position().SetPoint(-2, 0, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fire.SetReference(c.withReference ? &reference : nullptr);
+    fire.ResetFire();
+    fire.SpawnBurst(0, 0, 1, 4);
+    const TLitColumns lit = LitColumns(Render());
+    ASSERT_FALSE(lit.Empty());
+    EXPECT_NEAR(lit.Centre(), ColumnOf(c.expectedX), 2.0f);
+  }
+}
+
+// The centre of a particle glows with FireDensity x remaining life / life span squared: a
+// long-lived particle is a faint one.
+TEST_F(FireDrawing, GlowsByRemainingLifeOverTheSquareOfItsSpan) {
+  fire.InnerColor().SetColor(1, 0, 0, 1);
+  fire.ParticleSize = 1;
+  fire.FireDensity = 0.25f;
+  fire.SpawnBurst(0, 0, 1, 2);
+  for (double age : {0.0, 0.5, 1.0}) {
+    SCOPED_TRACE(age);
+    if (age > 0) fire.DoProgress({0.5, age});
+    float alpha = 0;
+    for (int i = 0; i < 2; ++i) {
+      const TGLFireFXManager::TFireParticle& p = fire.Particle(i);
+      alpha += p.alpha * p.timeToLive / (p.lifeLength * p.lifeLength);
+    }
+    const std::vector<std::uint8_t> pixels = Render();
+    const std::uint8_t* centre =
+        &pixels[(static_cast<std::size_t>(kSize / 2) * kSize + kSize / 2) * 4];
+    EXPECT_NEAR(centre[0], alpha * 255, 3);
+    EXPECT_EQ(centre[1], 0);
+  }
+}
+
+}  // namespace
