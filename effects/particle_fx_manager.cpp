@@ -1,8 +1,59 @@
 #include "effects/particle_fx_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "effects/particle_fx_renderer.h"
+#include "platform/assert.h"
+#include "platform/camera.h"
+#include "platform/world.h"
 
 namespace effects {
+namespace {
+
+bool Blends(platform::TBlendingMode mode) {
+  return mode == platform::bmTransparency || mode == platform::bmAdditive;
+}
+
+void SetBlendFactors(platform::TBlendingMode mode) {
+  glBlendFunc(GL_SRC_ALPHA, mode == platform::bmAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+TGLParticle& TGLParticleList::AddItem(std::unique_ptr<TGLParticle> particle) {
+  INTRO_ASSERT(particle != nullptr, "TGLParticleList::AddItem: no particle");
+  if (items_.size() == items_.capacity()) items_.reserve(items_.capacity() + kGrowthStep);
+  particle->Manager = owner_;
+  items_.push_back(std::move(particle));
+  return *items_.back();
+}
+
+void TGLParticleList::DestroyItem(int index) {
+  INTRO_ASSERT(index >= 0 && index < ItemCount(),
+               "TGLParticleList::DestroyItem: no entry " + std::to_string(index));
+  items_[static_cast<std::size_t>(index)].reset();
+}
+
+void TGLParticleList::Pack() {
+  items_.erase(std::remove(items_.begin(), items_.end(), nullptr), items_.end());
+}
+
+void SwitchBlending(platform::TBlendingMode current, platform::TBlendingMode wanted) {
+  if (wanted == current) return;
+  if (Blends(current)) {
+    if (Blends(wanted)) {
+      SetBlendFactors(wanted);
+    } else {
+      glDisable(GL_BLEND);
+    }
+  } else if (Blends(wanted)) {
+    SetBlendFactors(wanted);
+    glEnable(GL_BLEND);
+  }
+}
 
 TGLParticleFXManager::TGLParticleFXManager() = default;
 
@@ -27,8 +78,175 @@ void TGLParticleFXManager::NotifyChange() {
   if (renderer_) renderer_->StructureChanged();
 }
 
+std::unique_ptr<TGLParticle> TGLParticleFXManager::NewParticle() const {
+  return std::make_unique<TGLParticle>();
+}
+
+TGLParticle& TGLParticleFXManager::CreateParticle() {
+  std::unique_ptr<TGLParticle> particle = NewParticle();
+  particle->ID = nextParticleID_;
+  if (Cadencer()) particle->CreationTime = Cadencer()->CurrentTime();
+  ++nextParticleID_;
+  TGLParticle& added = particles_.AddItem(std::move(particle));
+  if (OnCreateParticle) OnCreateParticle(this, &added);
+  return added;
+}
+
+void TGLParticleFXManager::ApplyBlending() const {
+  INTRO_ASSERT(renderer_, "ApplyBlending: " + Name() + " is drawn without a renderer");
+  SwitchBlending(renderer_->BlendingMode(), blendingMode_);
+}
+
+void TGLParticleFXManager::RestoreBlending() const {
+  INTRO_ASSERT(renderer_, "RestoreBlending: " + Name() + " is drawn without a renderer");
+  SwitchBlending(blendingMode_, renderer_->BlendingMode());
+}
+
+std::optional<platform::TAffineVector> TGLDynamicPFXManager::SwirlViewpoint() const {
+  const platform::TGLWorld* scene = Renderer() ? Renderer()->Scene() : nullptr;
+  if (!scene || !scene->CurrentCamera) return std::nullopt;
+  return platform::TAffineVector(scene->CurrentCamera->AbsolutePosition());
+}
+
+void TGLDynamicPFXManager::DoProgress(const platform::TProgressTimes& times) {
+  const double maxAge = MaximumAge();
+  const platform::TAffineVector a = acceleration_.AsAffineVector();
+  const float dt = static_cast<float>(times.deltaTime);
+  const bool friction = Friction != 1.0f;
+  const float f = friction ? std::pow(std::max(Friction, 0.0f), dt) : 1.0f;
+  CurrentTime = times.newTime;
+  // Looked up once, and only when a particle spins.
+  std::optional<std::optional<platform::TAffineVector>> viewpoint;
+
+  TGLParticleList& list = Particles();
+  const auto items = list.List();
+  bool removed = false;
+  for (int i = 0; i < list.ItemCount(); ++i) {
+    TGLParticle& p = *items[static_cast<std::size_t>(i)];
+    if (times.newTime - p.CreationTime >= maxAge) {
+      list.DestroyItem(i);
+      removed = true;
+      continue;
+    }
+    p.Position += p.Velocity * dt;
+    if (p.Spin != 0.0f && Renderer()) {
+      if (!viewpoint) viewpoint = SwirlViewpoint();
+      if (*viewpoint) {
+        const platform::TAffineVector axis = glm::normalize(**viewpoint - SpinCenter);
+        // A positive spin turns clockwise as the camera sees it: negative about an axis
+        // that points at the camera.
+        const glm::quat turn = glm::angleAxis(-p.Spin * dt, axis);
+        const platform::TAffineVector ahead = p.Position + p.Velocity;
+        p.Velocity = SpinCenter + turn * (ahead - SpinCenter) - p.Position;
+        p.Position += p.Velocity * dt;
+      }
+    }
+    p.Velocity += a * dt;
+    if (friction) p.Velocity *= f;
+  }
+  if (removed) list.Pack();
+  if (list.ItemCount() > 0 || removed) NotifyChange();
+}
+
 TGLLifeColoredPFXManager::TGLLifeColoredPFXManager() {
   lifeColors_.Add().SetLifeTime(3.0f);
+}
+
+void TGLLifeColoredPFXManager::PrepareRendering(platform::TRenderContextInfo& /*rci*/) {
+  const int n = lifeColors_.Count();
+  passColors_.clear();
+  for (int i = 0; i < n; ++i) {
+    TPFXLifeColor& color = lifeColors_.Items(i);
+    if (i + 1 < n)
+      color.IntervalRatio = 1.0f / (lifeColors_.Items(i + 1).LifeTime() - color.LifeTime());
+    passColors_.push_back(&color);
+  }
+  passRotates_ = lifeColors_.AnyRotation();
+  prepared_ = true;
+}
+
+void TGLLifeColoredPFXManager::FinishRendering(platform::TRenderContextInfo& /*rci*/) {
+  passColors_.clear();
+  prepared_ = false;
+}
+
+TGLLifeColoredPFXManager::TLifeInterval TGLLifeColoredPFXManager::Locate(float age) const {
+  INTRO_ASSERT(prepared_, "Life colours of " + Name() + " looked up outside a rendering pass");
+  const int n = static_cast<int>(passColors_.size());
+  if (n == 0) return {-1, 0.0f};
+  int k = 0;
+  if (n >= 2) {
+    k = n - 1;
+    while (k >= 0 && !(passColors_[static_cast<std::size_t>(k)]->LifeTime() < age)) --k;
+    if (k < n - 1) ++k;
+  }
+  if (k == 0) return {0, age * passColors_[0]->InvLifeTime()};
+  const TPFXLifeColor& previous = *passColors_[static_cast<std::size_t>(k - 1)];
+  return {k, (age - previous.LifeTime()) * previous.IntervalRatio};
+}
+
+void TGLLifeColoredPFXManager::ColorsAt(float age, platform::TVector& inner,
+                                        platform::TVector& outer) const {
+  const TLifeInterval at = Locate(age);
+  if (at.k < 0) {
+    inner = colorInner_.Color();
+    outer = colorOuter_.Color();
+    return;
+  }
+  const TPFXLifeColor& end = *passColors_[static_cast<std::size_t>(at.k)];
+  const TPFXLifeColor* start = at.k > 0 ? passColors_[static_cast<std::size_t>(at.k - 1)] : nullptr;
+  const platform::TVector& startInner = start ? start->ColorInner().Color() : colorInner_.Color();
+  const platform::TVector& startOuter = start ? start->ColorOuter().Color() : colorOuter_.Color();
+  inner = startInner + (end.ColorInner().Color() - startInner) * at.u;
+  outer = startOuter + (end.ColorOuter().Color() - startOuter) * at.u;
+}
+
+platform::TVector TGLLifeColoredPFXManager::InnerColorAt(float age) const {
+  platform::TVector inner, outer;
+  ColorsAt(age, inner, outer);
+  return inner;
+}
+
+platform::TVector TGLLifeColoredPFXManager::OuterColorAt(float age) const {
+  platform::TVector inner, outer;
+  ColorsAt(age, inner, outer);
+  return outer;
+}
+
+std::optional<float> TGLLifeColoredPFXManager::SizeScaleAt(float age) const {
+  const TLifeInterval at = Locate(age);
+  if (at.k < 0) return std::nullopt;
+  const TPFXLifeColor& end = *passColors_[static_cast<std::size_t>(at.k)];
+  if (at.k == 0) {
+    if (!end.ScaleActive()) return std::nullopt;
+    return 1.0f + (end.SizeScale() - 1.0f) * at.u;
+  }
+  const TPFXLifeColor& start = *passColors_[static_cast<std::size_t>(at.k - 1)];
+  if (!end.ScaleActive() && !start.ScaleActive()) return std::nullopt;
+  return start.SizeScale() + (end.SizeScale() - start.SizeScale()) * at.u;
+}
+
+std::optional<float> TGLLifeColoredPFXManager::RotateAngleAt(float age) const {
+  const TLifeInterval at = Locate(age);
+  if (at.k < 0) return std::nullopt;
+  const TPFXLifeColor& end = *passColors_[static_cast<std::size_t>(at.k)];
+  if (at.k == 0) {
+    if (!end.RotateActive()) return std::nullopt;
+    return end.RotateAngle() * at.u;
+  }
+  const TPFXLifeColor& start = *passColors_[static_cast<std::size_t>(at.k - 1)];
+  if (!end.RotateActive() && !start.RotateActive()) return std::nullopt;
+  return start.RotateAngle() + (end.RotateAngle() - start.RotateAngle()) * at.u;
+}
+
+void TGLLifeColoredPFXManager::RotateQuad(TQuadCorners& corners, float age,
+                                          const platform::TAffineVector& centre,
+                                          const platform::TAffineVector& viewAxis) const {
+  if (!passRotates_) return;
+  const std::optional<float> angle = RotateAngleAt(age);
+  if (!angle) return;
+  const glm::quat turn = glm::angleAxis(*angle, glm::normalize(viewAxis));
+  for (platform::TAffineVector& corner : corners) corner = centre + turn * (corner - centre);
 }
 
 }  // namespace effects

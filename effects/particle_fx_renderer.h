@@ -2,6 +2,8 @@
 // The scene object that draws the particles of every particle FX manager attached to it,
 // in one depth-sliced pass, at its place in the scene's drawing order.
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/material.h"
@@ -9,9 +11,26 @@
 
 namespace effects {
 
+class TGLParticle;
 class TGLParticleFXManager;
 
 enum TPFXSortAccuracy { saLow, saOneTenth, saOneThird, saOneHalf, saHigh };
+
+// How a particle's depth key (its distance along the view, plus 1) maps to one of the
+// pass's slices: keys from near + 1 to near + range + 1 spread over slices 0 to 126.
+struct TDepthSlicing {
+  static constexpr int kSliceCount = 128;
+
+  TDepthSlicing(float nearPlane, float range);
+  bool Keeps(float key) const { return key >= minKey && key <= maxKey; }
+  // For a kept key.
+  int SliceOf(float key) const;
+
+  float minKey;
+  float maxKey;
+  float scale;
+  float offset;
+};
 
 class TGLParticleFXRenderer : public platform::TGLBaseSceneObject {
  public:
@@ -37,11 +56,37 @@ class TGLParticleFXRenderer : public platform::TGLBaseSceneObject {
   // In attachment order.
   const std::vector<TGLParticleFXManager*>& Managers() const { return managers_; }
 
+  // The particles of every manager in the last pass, those outside the depth range too.
+  std::int32_t ParticleTotal() const { return particleTotal_; }
+  // Milliseconds the last pass spent gathering and sorting.
+  double GatherTime() const { return gatherTime_; }
+
+  // The pass: particles in world coordinates under the camera's view, far slices before
+  // near ones. Whatever a manager's hook throws, every manager finishes its pass, the GL
+  // state comes back and the slices are emptied before the error goes on.
+  void BuildList(platform::TRenderContextInfo& rci) override;
+
  private:
   // Only a manager's Renderer setter changes the list.
   friend class TGLParticleFXManager;
   void AttachManager(TGLParticleFXManager* manager);
   void DetachManager(TGLParticleFXManager* manager);
+
+  struct TSliceEntry {
+    TGLParticle* particle;
+    float key;
+  };
+  // Grown in steps and kept from pass to pass, so a steady scene allocates nothing.
+  struct TDepthSlice {
+    int count = 0;
+    std::vector<TSliceEntry> entries;
+    std::vector<const TSliceEntry*> order;
+  };
+
+  void Gather(const platform::TRenderContextInfo& rci);
+  void Sort();
+  void Draw(platform::TRenderContextInfo& rci);
+  void FinishManagers(platform::TRenderContextInfo& rci);
 
   template <class T>
   void Set(T& field, const T& value) {
@@ -57,6 +102,9 @@ class TGLParticleFXRenderer : public platform::TGLBaseSceneObject {
   float zMaxDistance_ = 0.0f;
   platform::TBlendingMode blendingMode_ = platform::bmAdditive;
   std::vector<TGLParticleFXManager*> managers_;
+  std::array<TDepthSlice, TDepthSlicing::kSliceCount> slices_;
+  std::int32_t particleTotal_ = 0;
+  double gatherTime_ = 0.0;
 };
 
 }  // namespace effects

@@ -12,7 +12,9 @@ TGLParticles::TGLParticles(std::string name) : TGLImmaterialSceneObject(std::mov
   edgeColor_.SetOnChange([this] { StructureChanged(); });
 }
 
-TGLParticles::~TGLParticles() { EmptyPool(); }
+TGLParticles::~TGLParticles() {
+  EmptyPool();
+}
 
 void TGLParticles::DestroyParked(std::unique_ptr<platform::TGLBaseSceneObject> particle) {
   if (OnDestroyParticle) OnDestroyParticle(this, particle.get());
@@ -46,12 +48,13 @@ platform::TGLBaseSceneObject* TGLParticles::CreateParticle() {
 void TGLParticles::KillParticle(platform::TGLBaseSceneObject* particle) {
   INTRO_ASSERT(particle && particle->Parent() == this, "KillParticle : particle is not mine !");
   if (OnKillParticle) OnKillParticle(this, particle);
-  std::unique_ptr<platform::TGLBaseSceneObject> owned = Remove(particle);
-  if (static_cast<int>(pool_.size()) < particlePoolSize_) {
-    pool_.push_back(std::move(owned));
-  } else {
-    DestroyParked(std::move(owned));
+  if (PooledCount() < particlePoolSize_) {
+    pool_.push_back(Remove(particle));
+    return;
   }
+  // Told while the particle is still one of the children, as it is about to go.
+  if (OnDestroyParticle) OnDestroyParticle(this, particle);
+  Remove(particle).reset();
 }
 
 void TGLParticles::Assign(const platform::TGLBaseSceneObject& source) {

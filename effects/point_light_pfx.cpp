@@ -1,10 +1,42 @@
 #include "effects/point_light_pfx.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/assert.h"
 
 namespace effects {
+namespace {
+
+using TTexCoords = std::array<glm::vec2, 4>;
+
+// Texture coordinates of the corners (up-right, up-left, down-left, down-right): the whole
+// texture, or with four sprites per texture the quarter picked by the particle's ID.
+constexpr TTexCoords kWholeTexture = {{{1.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}}};
+constexpr std::array<TTexCoords, 4> kQuarters = {{
+    {{{1.0f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {1.0f, 0.5f}}},
+    {{{0.5f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}}},
+    {{{1.0f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}, {1.0f, 0.0f}}},
+    {{{0.5f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.5f, 0.0f}}},
+}};
+
+// The modes that put every particle of a run into one quad batch.
+bool DrawsQuadBatch(TSpriteColorMode mode) {
+  return mode == scmInner || mode == scmOuter || mode == scmNone;
+}
+
+void DrawQuadCorners(const TQuadCorners& quad, const TTexCoords& tex) {
+  for (std::size_t i = 0; i < quad.size(); ++i) {
+    glTexCoord2fv(glm::value_ptr(tex[i]));
+    glVertex3fv(glm::value_ptr(quad[i]));
+  }
+}
+
+}  // namespace
 
 void TGLBaseSpritePFXManager::SetAspectRatio(float ratio) {
   ratio = std::clamp(ratio, 0.001f, 1000.0f);
@@ -33,6 +65,7 @@ void TGLBaseSpritePFXManager::SetShareSprites(TGLBaseSpritePFXManager* other) {
 void TGLBaseSpritePFXManager::SetSpritesPerTexture(TSpritesPerTexture v) {
   if (v == spritesPerTexture_) return;
   spritesPerTexture_ = v;
+  DiscardTexture();
   NotifyChange();
 }
 
@@ -48,11 +81,143 @@ void TGLBaseSpritePFXManager::Notification(platform::TComponent* component,
   TGLLifeColoredPFXManager::Notification(component, operation);
 }
 
+TGLBaseSpritePFXManager& TGLBaseSpritePFXManager::TextureOwner() {
+  TGLBaseSpritePFXManager* owner = this;
+  while (owner->shareSprites_) owner = owner->shareSprites_;
+  return *owner;
+}
+
+void TGLBaseSpritePFXManager::PrepareRendering(platform::TRenderContextInfo& rci) {
+  TGLLifeColoredPFXManager::PrepareRendering(rci);
+  platform::TMatrix view;
+  glGetFloatv(GL_MODELVIEW_MATRIX, glm::value_ptr(view));
+  // The rows of the view's rotation are the camera's axes in world coordinates.
+  const platform::TAffineVector right =
+      platform::TAffineVector(view[0][0], view[1][0], view[2][0]) *
+      (std::sqrt(aspectRatio_) * ParticleSize);
+  const platform::TAffineVector up = platform::TAffineVector(view[0][1], view[1][1], view[2][1]) *
+                                     (ParticleSize / std::sqrt(aspectRatio_));
+  viewAxis_ = platform::TAffineVector(view[0][2], view[1][2], view[2][2]);
+  for (std::size_t i = 0; i < corners_.size(); ++i) {
+    const float angle =
+        static_cast<float>(i) * std::numbers::pi_v<float> / 2.0f + std::numbers::pi_v<float> / 4.0f;
+    corners_[i] = right * std::cos(angle) + up * std::sin(angle);
+  }
+  if (rotation_ != 0.0f) {
+    const glm::quat turn = glm::angleAxis(rotation_, glm::normalize(viewAxis_));
+    for (platform::TAffineVector& corner : corners_) corner = turn * corner;
+  }
+  passSprites_ = TextureOwner().spritesPerTexture_;
+}
+
+void TGLBaseSpritePFXManager::BindTexture(platform::TRenderContextInfo& rci) {
+  INTRO_ASSERT(rci.GLStates, "Sprite texture of " + Name() + " bound without a state cache");
+  if (!texture_.IsEmpty()) {
+    rci.GLStates->SetTexture2D(0, texture_.Handle());
+    return;
+  }
+  texture_.AllocateHandle();
+  // A new name may be one the cache still remembers as bound from before it was deleted.
+  rci.GLStates->ResetTextureBindings();
+  rci.GLStates->SetTexture2D(0, texture_.Handle());
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  TSpriteImage image;
+  GLint internalFormat = GL_RGBA;
+  FillTexture(image, internalFormat);
+  gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, image.Size, image.Size, GL_RGBA,
+                    GL_UNSIGNED_BYTE, image.Pixels.data());
+}
+
+void TGLBaseSpritePFXManager::BeginBatch(platform::TRenderContextInfo& rci) {
+  TextureOwner().BindTexture(rci);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, colorMode_ == scmNone ? GL_REPLACE : GL_MODULATE);
+  ApplyBlending();
+  if (DrawsQuadBatch(colorMode_)) glBegin(GL_QUADS);
+}
+
+void TGLBaseSpritePFXManager::DrawParticle(platform::TRenderContextInfo& /*rci*/,
+                                           const TGLParticle& particle) {
+  const float age = static_cast<float>(CurrentTime - particle.CreationTime);
+  const float scale = SizeScaleAt(age).value_or(1.0f) * particle.EffectScale;
+  TQuadCorners quad;
+  for (std::size_t i = 0; i < quad.size(); ++i) quad[i] = corners_[i] * scale + particle.Position;
+  RotateQuad(quad, age, particle.Position, viewAxis_);
+  const TTexCoords& tex = passSprites_ == sptFour
+                              ? kQuarters[static_cast<std::size_t>(particle.ID & 3)]
+                              : kWholeTexture;
+  switch (colorMode_) {
+    case scmFade: {
+      platform::TVector inner, outer;
+      ColorsAt(age, inner, outer);
+      glBegin(GL_TRIANGLE_FAN);
+      glColor4fv(glm::value_ptr(inner));
+      const glm::vec2 centre = (tex[0] + tex[2]) * 0.5f;
+      glTexCoord2fv(glm::value_ptr(centre));
+      glVertex3fv(glm::value_ptr(particle.Position));
+      glColor4fv(glm::value_ptr(outer));
+      DrawQuadCorners(quad, tex);
+      glTexCoord2fv(glm::value_ptr(tex[0]));
+      glVertex3fv(glm::value_ptr(quad[0]));
+      glEnd();
+      break;
+    }
+    case scmInner:
+      glColor4fv(glm::value_ptr(InnerColorAt(age)));
+      DrawQuadCorners(quad, tex);
+      break;
+    case scmOuter:
+      glColor4fv(glm::value_ptr(OuterColorAt(age)));
+      DrawQuadCorners(quad, tex);
+      break;
+    case scmNone:
+      DrawQuadCorners(quad, tex);
+      break;
+    default:
+      INTRO_ASSERT(false, Name() + ": colour mode " + std::to_string(colorMode_) +
+                              " is not one of scmFade, scmInner, scmOuter, scmNone");
+  }
+}
+
+void TGLBaseSpritePFXManager::EndBatch(platform::TRenderContextInfo& /*rci*/) {
+  if (DrawsQuadBatch(colorMode_)) glEnd();
+  RestoreBlending();
+}
+
 void TGLPointLightPFXManager::SetTexMapSize(int size) {
   size = std::clamp(size, 3, 9);
   if (size == texMapSize_) return;
   texMapSize_ = size;
+  DiscardTexture();
   NotifyChange();
+}
+
+void TGLPointLightPFXManager::FillTexture(TSpriteImage& image, GLint& internalFormat) {
+  const int n = 1 << texMapSize_;
+  image.Resize(n);
+  internalFormat = GL_LUMINANCE_ALPHA;
+  const int h = n / 2;
+  const float half = static_cast<float>(h);
+  // One quarter is computed and mirrored into the other three.
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < h; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+      const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+      const float r2 = dx * dx + dy * dy;
+      const std::uint8_t v =
+          r2 >= 1.0f ? 0
+                     : static_cast<std::uint8_t>(static_cast<int>(256.0f * (1.0f - std::sqrt(r2))));
+      for (const auto& [px, py] : {std::pair{x, y}, std::pair{n - 1 - x, y},
+                                   std::pair{x, n - 1 - y}, std::pair{n - 1 - x, n - 1 - y}}) {
+        std::fill_n(image.Pixel(px, py), 4, v);
+      }
+    }
+  }
 }
 
 }  // namespace effects

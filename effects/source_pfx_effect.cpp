@@ -3,6 +3,9 @@
 #include "effects/manager_registry.h"
 #include "effects/particle_fx_manager.h"
 #include "effects/record_fields.h"
+#include "platform/assert.h"
+#include "platform/random.h"
+#include "platform/scene_object.h"
 
 namespace effects {
 namespace {
@@ -51,6 +54,62 @@ void TGLSourcePFXEffect::SetParticleInterval(float seconds) {
   if (seconds == particleInterval_) return;
   particleInterval_ = seconds < 0.0f ? 0.0f : seconds;
   if (pendingTime_ > particleInterval_) pendingTime_ = particleInterval_;
+}
+
+void TGLSourcePFXEffect::DoProgress(const platform::TProgressTimes& times) {
+  if (!Enabled || !Manager || particleInterval_ <= 0.0f) return;
+  const platform::TGLBaseSceneObject* owner = OwnerBaseSceneObject();
+  if (owner && !owner->Visible() && DisabledIfOwnerInvisible) return;
+  pendingTime_ += times.deltaTime;
+  if (pendingTime_ > particleInterval_) {
+    // Rounded to a Single before truncation: a quotient just below a whole number that
+    // rounds to it counts in full.
+    const int count = static_cast<int>(
+        static_cast<float>((pendingTime_ - particleInterval_) / particleInterval_));
+    EmitParticles(count, times.newTime);
+    pendingTime_ -= count * static_cast<double>(particleInterval_);
+  }
+}
+
+void TGLSourcePFXEffect::EmitParticles(int count, double time) {
+  if (!Manager || count <= 0) return;
+  const platform::TGLBaseSceneObject* owner = OwnerBaseSceneObject();
+  INTRO_ASSERT(owner, "TGLSourcePFXEffect: emitting without an owner object");
+  const platform::TMatrix ownerMatrix = owner->AbsoluteMatrix();
+  const platform::TAffineVector base =
+      PositionMode == spmRelative
+          ? platform::TAffineVector(ownerMatrix *
+                                    platform::TVector(initialPosition_.AsAffineVector(), 1.0f))
+          : platform::TAffineVector(owner->AbsolutePosition()) + initialPosition_.AsAffineVector();
+  const platform::TAffineVector velocity =
+      VelocityMode == svmRelative
+          ? platform::TAffineVector(ownerMatrix *
+                                    platform::TVector(initialVelocity_.AsAffineVector(), 0.0f))
+          : initialVelocity_.AsAffineVector();
+  const platform::TAffineVector range = positionDispersionRange_.AsAffineVector();
+  for (int i = 0; i < count; ++i) {
+    TGLParticle& particle = Manager->CreateParticle();
+    particle.EffectScale = EffectScale;
+    particle.Position = base + RandomDispersion(DispersionMode, PositionDispersion, range);
+    particle.Velocity = velocity + RandomDispersion(DispersionMode, VelocityDispersion,
+                                                    platform::TAffineVector(1.0f));
+    particle.CreationTime = time;
+  }
+}
+
+platform::TAffineVector TGLSourcePFXEffect::RandomDispersion(TGLSourcePFXDispersionMode mode,
+                                                             float dispersion,
+                                                             const platform::TAffineVector& range) {
+  platform::TRandom& random = platform::GlobalRandom();
+  const auto centred = [&random] { return static_cast<float>(random.Random() - 0.5); };
+  const platform::TAffineVector size = range * (2.0f * dispersion);
+  platform::TAffineVector v;
+  do {
+    v.x = centred();
+    v.y = centred();
+    v.z = centred();
+  } while (mode == sdmIsotropic && glm::dot(v, v) > 0.25f);
+  return v * size;
 }
 
 void TGLSourcePFXEffect::WriteToFiler(platform::TWriter& writer) const {

@@ -76,6 +76,18 @@ class TGLSourcePFXEffect : public TGLParticleFXEffect {
   // Time accumulated towards the next particles.
   double PendingTime() const { return pendingTime_; }
 
+  // Lets time pass while the effect is active (enabled, bound, with a positive interval,
+  // its owner shown or visibility ignored) and emits the particles that time is worth,
+  // all stamped with newTime.
+  void DoProgress(const platform::TProgressTimes& times) override;
+  // Emits `count` particles around the owner's emission point, stamped with `time`.
+  void EmitParticles(int count, double time);
+  // A random offset: uniform in the box (sdmFast) or ellipsoid (sdmIsotropic) of
+  // half-extents dispersion x range. Draws x, y, z in this order from the program's
+  // generator.
+  static platform::TAffineVector RandomDispersion(TGLSourcePFXDispersionMode mode, float dispersion,
+                                                  const platform::TAffineVector& range);
+
  private:
   platform::TGLCoordinates initialVelocity_{platform::TVector(0.0f)};
   platform::TGLCoordinates initialPosition_{platform::TVector(0.0f, 0.0f, 0.0f, 1.0f)};
