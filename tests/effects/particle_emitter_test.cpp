@@ -64,6 +64,7 @@ TEST_F(Emitter, SettlesAtOneParticlePerIntervalOverShortTicks) {
     EXPECT_EQ(manager.ParticleCount(), expected.particles) << "at " << now;
     EXPECT_NEAR(effect->PendingTime(), expected.pending, 1e-6) << "at " << now;
   }
+  ASSERT_EQ(manager.ParticleCount(), 2);
   EXPECT_NEAR(Particle(0).CreationTime, 0.21, 1e-12) << "stamped with the tick's time";
 }
 
@@ -71,7 +72,7 @@ TEST_F(Emitter, CountsALongTicksBacklogInSinglePrecision) {
   // Truncated as a double the backlog would be 8 particles.
   ASSERT_LT((1.0 - static_cast<double>(0.1f)) / static_cast<double>(0.1f), 9.0);
   Tick(1.0);
-  EXPECT_EQ(manager.ParticleCount(), 9);
+  ASSERT_EQ(manager.ParticleCount(), 9);
   EXPECT_NEAR(effect->PendingTime(), 0.1, 1e-6);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(Particle(i).CreationTime, 1.0);
 }
@@ -193,6 +194,7 @@ TEST_F(Emitter, PlacesAndLaunchesParticlesFromItsOwnersTransform) {
 TEST_F(Emitter, HandsItsEffectScaleToEveryParticle) {
   effect->EffectScale = 2.5f;
   effect->EmitParticles(3, 0.0);
+  ASSERT_EQ(manager.ParticleCount(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Particle(i).EffectScale, 2.5f);
   effect->EmitParticles(0, 0.0);
   EXPECT_EQ(manager.ParticleCount(), 3);
@@ -205,6 +207,7 @@ TEST_F(Emitter, ScattersPositionThenVelocityWithTheProgramsGenerator) {
   platform::TRandom expected(1234);
   const auto centred = [&expected] { return static_cast<float>(expected.Random() - 0.5); };
   effect->EmitParticles(2, 0.0);
+  ASSERT_EQ(manager.ParticleCount(), 2);
   for (int i = 0; i < 2; ++i) {
     const float px = centred(), py = centred(), pz = centred();
     const float vx = centred(), vy = centred(), vz = centred();
