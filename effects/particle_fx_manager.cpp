@@ -102,10 +102,11 @@ void TGLParticleFXManager::RestoreBlending() const {
   SwitchBlending(blendingMode_, renderer_->BlendingMode());
 }
 
-std::optional<platform::TAffineVector> TGLDynamicPFXManager::SwirlViewpoint() const {
+std::optional<platform::TAffineVector> TGLDynamicPFXManager::SwirlAxis() const {
   const platform::TGLWorld* scene = Renderer() ? Renderer()->Scene() : nullptr;
   if (!scene || !scene->CurrentCamera) return std::nullopt;
-  return platform::TAffineVector(scene->CurrentCamera->AbsolutePosition());
+  const platform::TAffineVector camera(scene->CurrentCamera->AbsolutePosition());
+  return glm::normalize(camera - SpinCenter);
 }
 
 void TGLDynamicPFXManager::DoProgress(const platform::TProgressTimes& times) {
@@ -115,8 +116,7 @@ void TGLDynamicPFXManager::DoProgress(const platform::TProgressTimes& times) {
   const bool friction = Friction != 1.0f;
   const float f = friction ? std::pow(std::max(Friction, 0.0f), dt) : 1.0f;
   CurrentTime = times.newTime;
-  // Looked up once, and only when a particle spins.
-  std::optional<std::optional<platform::TAffineVector>> viewpoint;
+  const std::optional<platform::TAffineVector> swirlAxis = SwirlAxis();
 
   TGLParticleList& list = Particles();
   const auto items = list.List();
@@ -129,17 +129,14 @@ void TGLDynamicPFXManager::DoProgress(const platform::TProgressTimes& times) {
       continue;
     }
     p.Position += p.Velocity * dt;
-    if (p.Spin != 0.0f && Renderer()) {
-      if (!viewpoint) viewpoint = SwirlViewpoint();
-      if (*viewpoint) {
-        const platform::TAffineVector axis = glm::normalize(**viewpoint - SpinCenter);
-        // A positive spin turns clockwise as the camera sees it: negative about an axis
-        // that points at the camera.
-        const glm::quat turn = glm::angleAxis(-p.Spin * dt, axis);
-        const platform::TAffineVector ahead = p.Position + p.Velocity;
-        p.Velocity = SpinCenter + turn * (ahead - SpinCenter) - p.Position;
-        p.Position += p.Velocity * dt;
-      }
+    if (p.Spin != 0.0f && swirlAxis) {
+      // The point a second ahead turns about the spin centre; the particle heads for it.
+      // A positive spin turns clockwise as the camera sees it: negative about an axis that
+      // points at the camera.
+      const glm::quat turn = glm::angleAxis(-p.Spin * dt, *swirlAxis);
+      const platform::TAffineVector ahead = p.Position + p.Velocity;
+      p.Velocity = SpinCenter + turn * (ahead - SpinCenter) - p.Position;
+      p.Position += p.Velocity * dt;
     }
     p.Velocity += a * dt;
     if (friction) p.Velocity *= f;

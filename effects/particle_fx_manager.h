@@ -164,8 +164,9 @@ class TGLDynamicPFXManager : public TGLParticleFXManager {
   void DoProgress(const platform::TProgressTimes& times) override;
 
  private:
-  // Where the swirl axis points to: the camera the renderer's scene was last drawn with.
-  std::optional<platform::TAffineVector> SwirlViewpoint() const;
+  // From SpinCenter towards the camera the renderer's scene was last drawn with; none
+  // without a renderer in a scene that has been drawn.
+  std::optional<platform::TAffineVector> SwirlAxis() const;
 
   platform::TGLCoordinates acceleration_{platform::TVector(0.0f)};
 };
