@@ -63,7 +63,17 @@ TGLFullScreenViewer::TGLFullScreenViewer(TApplication& app, std::string name)
   buffer_.OnChange = [this] { Invalidate(); };
 }
 
-TGLFullScreenViewer::~TGLFullScreenViewer() { Deactivate(); }
+TGLFullScreenViewer::~TGLFullScreenViewer() {
+  Deactivate();
+  if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The video subsystem is opened once and kept: closing and reopening a display connection
+// in quick succession fails now and then on some servers.
+bool TGLFullScreenViewer::EnsureVideo() {
+  if (!videoReady_) videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return videoReady_;
+}
 
 void TGLFullScreenViewer::SetCamera(TGLCamera* camera) {
   if (camera == camera_) return;
@@ -79,7 +89,7 @@ void TGLFullScreenViewer::Notification(TComponent* component, TOperation operati
 
 void TGLFullScreenViewer::UseCurrentResolution() {
   if (g_presentation == vpHeadless) return;  // no desktop to adopt
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  if (!EnsureVideo()) return;
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
     width_ = desktop.w;
@@ -87,12 +97,11 @@ void TGLFullScreenViewer::UseCurrentResolution() {
     const int bits = static_cast<int>(SDL_BITSPERPIXEL(desktop.format));
     pixelDepth_ = (bits == 8 || bits == 16 || bits == 24) ? bits : 32;
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void TGLFullScreenViewer::Activate() {
   if (Active()) return;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!EnsureVideo()) {
     throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -105,8 +114,13 @@ void TGLFullScreenViewer::Activate() {
   if (g_presentation == vpFullScreen) {
     SDL_DisplayMode desktop{};
     SDL_GetDesktopDisplayMode(0, &desktop);
+    // The desktop's own mode always counts, even when the server lists no modes at all (a
+    // virtual server does so at times).
+    const bool desktopFits = desktop.w >= width_ && desktop.h >= height_;
     if (!FindDisplayMode(width_, height_, pixelDepth_, chosen)) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      if (desktopFits) chosen = desktop;
+    }
+    if (chosen.w == 0) {
       throw std::runtime_error("Unsupported video mode");
     }
     if (RefreshRate > 0) chosen.refresh_rate = RefreshRate;
@@ -121,16 +135,13 @@ void TGLFullScreenViewer::Activate() {
   SDL_Window* window = SDL_CreateWindow("Pelmit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         width_, height_, flags);
   if (!window) {
-    const std::string why = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("cannot open the window: " + why);
+    throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   }
   if (modeSwitched_) SDL_SetWindowDisplayMode(window, &chosen);
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     const std::string why = SDL_GetError();
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("Failed to create RenderingContext: " + why);
   }
   window_ = window;
@@ -165,7 +176,6 @@ void TGLFullScreenViewer::Deactivate() {
   context_ = nullptr;
   window_ = nullptr;
   SDL_ShowCursor(SDL_ENABLE);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void TGLFullScreenViewer::PumpEvents() {

@@ -77,6 +77,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  bool EnsureVideo();
   void DeliverKey(char key);
   void PaceFrame();
 
@@ -93,6 +94,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   void* window_ = nullptr;
   void* context_ = nullptr;
   bool modeSwitched_ = false;
+  bool videoReady_ = false;
 };
 
 }  // namespace platform

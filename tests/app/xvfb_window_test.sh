@@ -8,7 +8,12 @@ send_close="$2"
 how="$3"
 
 inner() {
-  SDL_AUDIODRIVER=dummy "$pelmit" --seed 1 >"$log" 2>&1 &
+  # The server may still be coming up when xvfb-run hands over.
+  for _ in $(seq 1 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$pelmit" --seed 1 >"$log" 2>&1 &
   pid=$!
   window=""
   for _ in $(seq 1 200); do
@@ -16,7 +21,12 @@ inner() {
     [ -n "$window" ] && break
     sleep 0.1
   done
-  if [ -z "$window" ]; then echo "no window appeared"; cat "$log"; kill "$pid" 2>/dev/null; exit 1; fi
+  if [ -z "$window" ]; then
+    echo "no window appeared; the program is $(ps -o stat= -p "$pid" || echo gone); its output:"
+    cat "$log"
+    kill "$pid" 2>/dev/null
+    exit 1
+  fi
   geometry=$(xdotool getwindowgeometry "$window" | grep Geometry | awk '{print $2}')
   if [ "$geometry" != "1024x768" ]; then echo "window is $geometry, not 1024x768"; kill "$pid"; exit 1; fi
   sleep 1  # let the show start
