@@ -13,7 +13,8 @@ inner() {
     xdotool getdisplaygeometry >/dev/null 2>&1 && break
     sleep 0.1
   done
-  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$pelmit" --seed 1 >"$log" 2>&1 &
+  # Leak checking stays with the unit tests: the GL driver keeps its own allocations at exit.
+  ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$pelmit" --seed 1 >"$log" 2>&1 &
   pid=$!
   window=""
   for _ in $(seq 1 200); do
