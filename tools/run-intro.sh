@@ -7,4 +7,11 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DINTRO_TESTS=OFF -DINTRO_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target pelmit
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$#" -eq 0 ]; then
+  video="$PWD/pelmit-intro.mp4"
+  echo "run-intro: no display here; rendering the show to $video instead (this takes a while)"
+  "$build/app/pelmit" --record "$video"
+  echo "run-intro: the intro is in $video"
+  exit 0
+fi
 exec "$build/app/pelmit" "$@"
