@@ -11,7 +11,8 @@
 
 namespace effects {
 
-enum TSpriteColorMode { scmFade, scmInner, scmOuter, scmNone };
+// A fixed underlying type, so a value from outside the four is defined and can be refused.
+enum TSpriteColorMode : int { scmFade, scmInner, scmOuter, scmNone };
 enum TSpritesPerTexture { sptOne, sptFour };
 
 // The square of RGBA pixels a sprite texture is painted into before it is uploaded; row 0

@@ -2,6 +2,7 @@
 // batches per run of one manager, the GL state around the pass and what a failing hook
 // leaves behind.
 
+#include <cctype>
 #include <functional>
 #include <stdexcept>
 #include <string>
