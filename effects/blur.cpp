@@ -146,7 +146,7 @@ void TGLBlur::UpdateBlurTexture(platform::TGLBaseSceneObject& root) {
     viewer_.Camera = camera;
     if (camera) FreeNotification(camera);
   }
-  const platform::TGLSceneBuffer* mainBuffer = scene ? scene->CurrentBuffer : nullptr;
+  const platform::TGLViewerBuffer* mainBuffer = scene ? scene->CurrentBuffer : nullptr;
   if (!camera || !mainBuffer) return;
   // The main view shows a square region across its larger side; the square image must show
   // the same region for the trail to sit on what made it.
@@ -154,7 +154,7 @@ void TGLBlur::UpdateBlurTexture(platform::TGLBaseSceneObject& root) {
   const TOffscreenPass pass(
       renderingIntoTexture_, *camera,
       camera->FocalLength() * static_cast<float>(renderWidth_) / static_cast<float>(mainSide));
-  platform::TGLSceneBuffer& buffer = viewer_.Buffer();
+  platform::TGLViewerBuffer& buffer = viewer_.Buffer();
   if (buffer.BackgroundColor.Color() != mainBuffer->BackgroundColor.Color()) {
     buffer.BackgroundColor = mainBuffer->BackgroundColor;
   }

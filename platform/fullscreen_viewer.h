@@ -39,7 +39,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
 
   TGLCamera* Camera() const { return camera_; }
   void SetCamera(TGLCamera* camera);
-  TGLSceneBuffer& Buffer() { return buffer_; }
+  TGLViewerBuffer& Buffer() { return buffer_; }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -83,7 +83,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
 
   TApplication& app_;
   TGLCamera* camera_ = nullptr;
-  TGLSceneBuffer buffer_;
+  TGLViewerBuffer buffer_;
   int width_ = 800;
   int height_ = 600;
   int pixelDepth_ = 32;

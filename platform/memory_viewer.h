@@ -18,7 +18,7 @@ class TGLMemoryViewer : public TComponent {
   explicit TGLMemoryViewer(std::string name = {});
 
   TGLCamera* Camera = nullptr;
-  TGLSceneBuffer& Buffer() { return buffer_; }
+  TGLViewerBuffer& Buffer() { return buffer_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   // The image is made again at the next render when its size changed.
@@ -33,7 +33,7 @@ class TGLMemoryViewer : public TComponent {
  private:
   void EnsureTarget();
 
-  TGLSceneBuffer buffer_;
+  TGLViewerBuffer buffer_;
   int width_ = 256;
   int height_ = 256;
   int targetWidth_ = 0;

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-class TGLSceneBuffer;
+class TGLViewerBuffer;
 class TGLCamera;
 class TGLWorld;
 
@@ -19,7 +19,7 @@ struct TRenderContextInfo {
   TGLStateCache* GLStates = nullptr;
   bool ignoreColor = false;          // the pass writes no colour (a depth-only pass)
   int lightingDisabledCounter = 0;  // nested materials that switched lighting off
-  TGLSceneBuffer* buffer = nullptr;
+  TGLViewerBuffer* buffer = nullptr;
   TGLCamera* camera = nullptr;
   TGLWorld* scene = nullptr;
   bool designMode = false;

@@ -7,22 +7,22 @@
 
 namespace platform {
 
-TGLSceneBuffer::TGLSceneBuffer() = default;
+TGLViewerBuffer::TGLViewerBuffer() = default;
 
-void TGLSceneBuffer::SetDepthTest(bool enabled) {
+void TGLViewerBuffer::SetDepthTest(bool enabled) {
   if (enabled == depthTest_) return;
   depthTest_ = enabled;
   if (OnChange) OnChange();
 }
 
-void TGLSceneBuffer::Render(TGLWorld& world, TGLCamera& camera, int width, int height) {
+void TGLViewerBuffer::Render(TGLWorld& world, TGLCamera& camera, int width, int height) {
   TRenderContextInfo rci = BeginFrame(world, camera, width, height);
   world.CurrentCamera = &camera;
   world.CurrentBuffer = this;
   world.Objects().DoRender(rci, false, true);
 }
 
-void TGLSceneBuffer::RenderObject(TGLWorld& world, TGLCamera& camera,
+void TGLViewerBuffer::RenderObject(TGLWorld& world, TGLCamera& camera,
                                   TGLBaseSceneObject& root, int width, int height) {
   TRenderContextInfo rci = BeginFrame(world, camera, width, height);
   if (const TGLBaseSceneObject* parent = root.Parent()) {
@@ -31,7 +31,7 @@ void TGLSceneBuffer::RenderObject(TGLWorld& world, TGLCamera& camera,
   root.Render(rci);
 }
 
-TRenderContextInfo TGLSceneBuffer::BeginFrame(TGLWorld& world, TGLCamera& camera, int width,
+TRenderContextInfo TGLViewerBuffer::BeginFrame(TGLWorld& world, TGLCamera& camera, int width,
                                               int height) {
   width_ = width;
   height_ = height;

@@ -15,9 +15,9 @@ class TGLWorld;
 class TGLCamera;
 class TGLBaseSceneObject;
 
-class TGLSceneBuffer {
+class TGLViewerBuffer {
  public:
-  TGLSceneBuffer();
+  TGLViewerBuffer();
 
   TGLColor BackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
   // The scene's global ambient light (there may be no light sources at all).

@@ -141,7 +141,7 @@ class TGLBaseSceneObject : public TComponent {
   TGLListHandle list_;
   bool listDirty_ = true;
 
-  friend class TGLSceneRootObject;
+  friend class TGLRootObject;
   TGLWorld* world_ = nullptr;  // set on the root only
 };
 

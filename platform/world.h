@@ -10,13 +10,13 @@
 namespace platform {
 
 class TGLCamera;
-class TGLSceneBuffer;
+class TGLViewerBuffer;
 
-class TGLSceneRootObject final : public TGLImmaterialSceneObject {
+class TGLRootObject final : public TGLImmaterialSceneObject {
  public:
-  INTRO_SCENE_CLASS(TGLSceneRootObject)
-  TGLSceneRootObject() = default;
-  explicit TGLSceneRootObject(TGLWorld* world) { world_ = world; }
+  INTRO_SCENE_CLASS(TGLRootObject)
+  TGLRootObject() = default;
+  explicit TGLRootObject(TGLWorld* world) { world_ = world; }
 };
 
 class TGLWorld : public TComponent {
@@ -24,8 +24,8 @@ class TGLWorld : public TComponent {
   INTRO_COMPONENT_CLASS(TGLWorld)
   explicit TGLWorld(std::string name = {});
 
-  TGLSceneRootObject& Objects() { return root_; }
-  const TGLSceneRootObject& Objects() const { return root_; }
+  TGLRootObject& Objects() { return root_; }
+  const TGLRootObject& Objects() const { return root_; }
   TGLBaseSceneObject* FindSceneObject(const std::string& name) const {
     return root_.FindChild(name, true);
   }
@@ -34,7 +34,7 @@ class TGLWorld : public TComponent {
   // The camera and buffer of the latest render: effects that render the scene again
   // (offscreen) start from these.
   TGLCamera* CurrentCamera = nullptr;
-  TGLSceneBuffer* CurrentBuffer = nullptr;
+  TGLViewerBuffer* CurrentBuffer = nullptr;
 
   void Progress(const TProgressTimes& times) { root_.DoProgress(times); }
 
@@ -44,7 +44,7 @@ class TGLWorld : public TComponent {
   void NotifyChange();
 
  private:
-  TGLSceneRootObject root_;
+  TGLRootObject root_;
   std::vector<std::pair<void*, std::function<void()>>> listeners_;
 };
 

@@ -48,7 +48,7 @@ struct PointLightScene {
   platform::TGLCamera* camera;
   effects::TGLParticleFXRenderer* renderer;
   effects::TGLPointLightPFXManager lights;
-  platform::TGLSceneBuffer buffer;
+  platform::TGLViewerBuffer buffer;
 };
 
 // Args: particle count, whether the pass blends by transparency (and so sorts).

@@ -23,7 +23,7 @@ struct EmptyScene {
   }
   platform::TGLWorld world;
   platform::TGLCamera* camera;
-  platform::TGLSceneBuffer buffer;
+  platform::TGLViewerBuffer buffer;
 };
 
 void BM_EmptySceneFrame(benchmark::State& state) {

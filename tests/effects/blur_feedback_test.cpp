@@ -35,7 +35,7 @@ class TOffscreenProbe : public platform::TGLImmaterialSceneObject {
     focalLengths.push_back(rci.camera->FocalLength());
     viewports.push_back({rci.viewPortWidth, rci.viewPortHeight});
   }
-  const platform::TGLSceneBuffer* mainBuffer = nullptr;
+  const platform::TGLViewerBuffer* mainBuffer = nullptr;
   std::vector<float> focalLengths;
   std::vector<std::pair<int, int>> viewports;
 };
@@ -95,7 +95,7 @@ class BlurScene : public ::testing::Test {
   TGLBlur& blur = holder.AddNewChild<TGLBlur>();
   platform::TGLSprite& square = holder.AddNewChild<platform::TGLSprite>();
   TOffscreenProbe& probe = holder.AddNewChild<TOffscreenProbe>();
-  platform::TGLSceneBuffer buffer;
+  platform::TGLViewerBuffer buffer;
 };
 
 TEST_F(BlurScene, RendersOffscreenOnlyWhenMoreThanItsPaceHasPassed) {

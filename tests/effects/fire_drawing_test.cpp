@@ -74,7 +74,7 @@ class FireDrawing : public ::testing::Test {
   platform::TGLDummyCube& owner = world.Objects().AddNewChild<platform::TGLDummyCube>();
   platform::TGLDummyCube& reference = world.Objects().AddNewChild<platform::TGLDummyCube>();
   TGLFireFXManager fire;
-  platform::TGLSceneBuffer buffer;
+  platform::TGLViewerBuffer buffer;
 };
 
 TEST_F(FireDrawing, NeedsTwoParticlesToDrawAnything) {

@@ -38,7 +38,7 @@ class ParticleScene : public ::testing::Test {
   platform::TGLDummyCube& target = world.Objects().AddNewChild<platform::TGLDummyCube>();
   effects::TGLParticleFXRenderer& renderer =
       world.Objects().AddNewChild<effects::TGLParticleFXRenderer>();
-  platform::TGLSceneBuffer buffer;
+  platform::TGLViewerBuffer buffer;
 };
 
 }  // namespace effectstest

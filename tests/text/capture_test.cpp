@@ -65,7 +65,7 @@ class TextCapture : public ::testing::Test {
   platform::TGLOffscreenContext context{kWidth, kHeight};
   platform::TGLWorld world;
   platform::TGLCamera camera;
-  platform::TGLSceneBuffer buffer;
+  platform::TGLViewerBuffer buffer;
   text::TGLBitmapFont font;
 };
 

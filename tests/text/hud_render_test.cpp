@@ -66,7 +66,7 @@ class HUDRender : public ::testing::Test {
   text::TGLBitmapFont font;
   platform::TGLWorld world;
   platform::TGLCamera camera;
-  platform::TGLSceneBuffer buffer;
+  platform::TGLViewerBuffer buffer;
 };
 
 // The box in which glyph rows 0 and 26 and glyph columns 0 and 30 of every quad land.
