@@ -1,33 +1,10 @@
 #include "particle_scene.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
-#include <string_view>
-
 #include <glm/glm.hpp>
 
 namespace effectstest {
 
-void KeepGLDriverLoaded() {
-  static const bool pinned = [] {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-          const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-          if (name.find("_dri.so") != std::string_view::npos ||
-              name.find("libgallium") != std::string_view::npos) {
-            dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-          }
-          return 0;
-        },
-        nullptr);
-    return true;
-  }();
-  (void)pinned;
-}
-
 ParticleScene::ParticleScene() {
-  KeepGLDriverLoaded();
   camera.SetFocalLength(25.4f);
   camera.SetDepthOfView(100.0f);
   target.Position().SetPoint(0.0f, 0.0f, -1.0f);

@@ -14,12 +14,6 @@
 
 namespace effectstest {
 
-// Mesa unloads its driver when the last GL context goes. What the driver keeps for the
-// life of the process (the feedback mode's buffers among it) would then be reported as
-// leaks from an unknown module, which no suppression can name. Pinning the driver once a
-// context exists keeps those allocations attributed to it, and so excused.
-void KeepGLDriverLoaded();
-
 class ParticleScene : public ::testing::Test {
  protected:
   // 2 x FocalLength x DPI / (25.4 x size) = 1 exactly in Single arithmetic.

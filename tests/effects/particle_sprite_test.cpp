@@ -15,7 +15,6 @@
 #include "effects/particle_fx_renderer.h"
 #include "effects/point_light_pfx.h"
 #include "particle_feedback.h"
-#include "particle_scene.h"
 #include "platform/assert.h"
 #include "platform/gl.h"
 #include "platform/offscreen_context.h"
@@ -83,7 +82,6 @@ TEST(PointLightGlow, HasTheSideOfTheClampedTexMapSize) {
 
 TEST(SpriteBlending, SwitchesFromTheRenderersModeToTheManagersAndBack) {
   platform::TGLOffscreenContext context(16, 16);
-  effectstest::KeepGLDriverLoaded();
   using platform::TBlendingMode;
   // The GL state a mode stands for: off, or on with its factors.
   const auto state = [] {
@@ -125,7 +123,6 @@ TEST(SpriteBlending, SwitchesFromTheRenderersModeToTheManagersAndBack) {
 class SpriteDrawing : public ::testing::Test {
  protected:
   SpriteDrawing() {
-    effectstest::KeepGLDriverLoaded();
     rci.GLStates = &states;
     m.SetRenderer(&renderer);
     m.ColorInner().SetColor(1.0f, 0.0f, 0.0f, 1.0f);
