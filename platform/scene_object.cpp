@@ -184,7 +184,9 @@ TVector TGLBaseSceneObject::AbsolutePosition() const {
 }
 
 TVector TGLBaseSceneObject::AbsoluteDirection() const {
-  const TVector d = AbsoluteMatrix() * TVector(SafeNormalize(direction_.AsAffineVector()), 0.0f);
+  // The local matrix already turns its z axis onto Direction: only the parents turn it further.
+  const TVector local(SafeNormalize(direction_.AsAffineVector()), 0.0f);
+  const TVector d = parent_ ? parent_->AbsoluteMatrix() * local : local;
   return TVector(SafeNormalize(TAffineVector(d)), 0.0f);
 }
 
