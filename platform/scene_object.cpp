@@ -331,6 +331,4 @@ void TGLCustomSceneObject::DoRender(TRenderContextInfo& rci, bool renderSelf,
   if (renderChildren) RenderChildren(0, Count() - 1, rci);
 }
 
-void TGLCustomSceneObject::DestroyHandles() { TGLBaseSceneObject::DestroyHandles(); }
-
 }  // namespace platform

@@ -167,7 +167,6 @@ class TGLCustomSceneObject : public TGLBaseSceneObject {
   const TGLMaterial& Material() const { return material_; }
   bool Blended() const override { return material_.Blended(); }
   void DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
-  void DestroyHandles() override;
 
  private:
   TGLMaterial material_;
