@@ -3,56 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "app/mainform.h"
-#include "audio/recording_player.h"
-#include "effects/register_effect_classes.h"
 #include "effects/blur.h"
+#include "form_fixture.h"
 #include "platform/cadencer.h"
 #include "platform/camera.h"
-#include "platform/class_registry.h"
 #include "platform/freeform.h"
 #include "platform/fullscreen_viewer.h"
 #include "text/hud_objects.h"
-#include "text/register_text_classes.h"
 #include "text/space_text.h"
 
 namespace {
 
 using audio::testing::Describe;
-using audio::testing::RecordingPlayer;
 
-class MainformTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    auto& registry = platform::TClassRegistry::Instance();
-    platform::RegisterPlatformClasses(registry);
-    text::RegisterTextClasses(registry);
-    effects::RegisterEffectClasses(registry);
-    platform::TGLFullScreenViewer::SetPresentation(platform::vpHeadless);
-  }
-
-  std::vector<std::string> Calls() const {
-    std::vector<std::string> out;
-    for (const auto& call : player.calls) out.push_back(Describe(call));
-    return out;
-  }
-
-  // Runs the start-up; the run ends (as by Esc) on the first timer event.
-  void RunUntilFirstTimerEvent(app::Tmainform& form) {
-    auto handler = form.Timer1->OnTimer;
-    form.Timer1->OnTimer = [&form, handler](platform::TObject* sender) {
-      handler(sender);
-      form.RequestStop();
-    };
-    form.SetFixedSeed(1);
-    form.FormCreate(&form);
-  }
-
-  platform::TVirtualClock clock;
-  platform::TApplication application{clock};
-  RecordingPlayer player;
-  platform::TRandom random;
-};
+class MainformTest : public app::testing::FormTest {};
 
 TEST_F(MainformTest, StartUpPreparesTheSceneAndEscEndsTheRun) {
   app::Tmainform form(application, player, random);
