@@ -46,7 +46,7 @@ void Tmainform::GLParticles2ActivateParticle(platform::TObject* /*Sender*/,
   sprite.Material().FrontProperties().Emission().SetColor(RandomColor());
   sprite.Material().FrontProperties().Diffuse().SetAlpha(0.0f);
   const int k = random_.Random(40);
-  const float size = static_cast<float>(k / 100.0 + 0.7 - 0.2);
+  const float size = static_cast<float>(static_cast<long double>(k) / 100 + 0.7L - 0.2L);
   sprite.SetSize(size, size);
   sprite.Material().Texture().SetTextureFormat(random_.Random(2) == 0 ? platform::tfDefault
                                                                       : platform::tfLuminance);

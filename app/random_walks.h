@@ -35,4 +35,18 @@ struct TWalkDirections {
   bool intervalUp = false;
 };
 
+// The show's walks, one call each; `up` is the walk's own direction, kept by the caller.
+
+// The title word's pitch speed, 0 to 50 by 2; it turns more readily before tick 96.
+float PitchWalk(float v, int tick, bool& up, platform::TRandom& random);
+// The camera's roll (Up.Z), -0.7 to 0.7; ten times slower from tick 120.
+float RollWalk(float v, int tick, bool& up, platform::TRandom& random);
+// The title word's alpha, 0 to 1 by 0.03; turning up from 0 runs `pickTitle` first.
+float AlphaWalk(float v, bool& up, platform::TRandom& random,
+                const std::function<void()>& pickTitle);
+// The camera's focal length between the given bounds, by 0.5.
+float FocalWalk(float v, float bottom, float top, bool& up, platform::TRandom& random);
+// The timer's interval in milliseconds, 75 to 290 by 1.
+int IntervalWalk(int v, bool& up, platform::TRandom& random);
+
 }  // namespace app
