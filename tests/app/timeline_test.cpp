@@ -127,7 +127,7 @@ TEST_F(TimelineTest, AtTwoHundredMillisecondsTickZeroLastsFourEventsAndLaterTick
   EXPECT_EQ(Calls(), std::vector<std::string>{"MusicPlay()"});  // started once only
 }
 
-TEST_F(TimelineTest, AtTickFortyTheIntervalBecomesThreeHundredOnceAndTicksStillLastASecond) {
+TEST_F(TimelineTest, AtTickFortyTheIntervalBecomesThreeHundredAndTheTitleAppearsAtAlphaZero) {
   app::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   NextEventStarts(form, 40);
@@ -138,7 +138,7 @@ TEST_F(TimelineTest, AtTickFortyTheIntervalBecomesThreeHundredOnceAndTicksStillL
   EXPECT_EQ(form.State().ChanceRange, 120);  // drawn from the interval the event began with
 }
 
-TEST_F(TimelineTest, TheIntervalOfTickFortyIsSetOnTheFirstEventOnly) {
+TEST_F(TimelineTest, TickFortyActsOnItsFirstEventOnlyAndLaterTicksStillLastASecond) {
   app::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   NextEventStarts(form, 40);
@@ -461,7 +461,7 @@ TEST_F(TimelineTest, TheOpeningBoostsThenSwingsThePointLightsAndBringsThemBack) 
   EXPECT_EQ(acc.X(), atSixty);  // from tick 60 nothing moves it
 }
 
-// Rule 25: the swing of the point lights while the boost lasts, one event per row.
+// The swing of the point lights while the boost lasts, one event per row.
 TEST_F(TimelineTest, WhileTheBoostLastsThePointLightsSwingBetweenTheBounds) {
   struct Row {
     float x, z;
