@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,28 @@
 #include "platform/class_registry.h"
 #include "platform/clock.h"
 #include "platform/fullscreen_viewer.h"
+#include "platform/scene_object.h"
 #include "text/register_text_classes.h"
 
 namespace app::testing {
+
+// A scene object's alpha: its material's front diffuse alpha.
+inline float AlphaOf(platform::TGLCustomSceneObject& o) {
+  return o.Material().FrontProperties().Diffuse().Alpha();
+}
+inline void SetAlpha(platform::TGLCustomSceneObject& o, float alpha) {
+  o.Material().FrontProperties().Diffuse().SetAlpha(alpha);
+}
+// A colour as text, so a failed comparison prints all four channels.
+inline std::string Rgba(const platform::TGLColor& c) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%g, %g, %g, %g)", c.Red(), c.Green(), c.Blue(), c.Alpha());
+  return text;
+}
+inline std::string Rgba(double r, double g, double b) {
+  return Rgba(platform::TGLColor(static_cast<float>(r), static_cast<float>(g),
+                                 static_cast<float>(b), 1.0f));
+}
 
 class FormTest : public ::testing::Test {
  protected:

@@ -18,21 +18,10 @@
 
 namespace {
 
+using app::testing::AlphaOf;
+using app::testing::Rgba;
+
 constexpr char kEscape = 27;
-
-std::string Rgba(const platform::TGLColor& c) {
-  char text[64];
-  std::snprintf(text, sizeof text, "(%g, %g, %g, %g)", c.Red(), c.Green(), c.Blue(), c.Alpha());
-  return text;
-}
-std::string Rgba(double r, double g, double b) {
-  return Rgba(platform::TGLColor(static_cast<float>(r), static_cast<float>(g),
-                                 static_cast<float>(b), 1.0f));
-}
-
-float AlphaOf(platform::TGLCustomSceneObject& o) {
-  return o.Material().FrontProperties().Diffuse().Alpha();
-}
 
 class KeysTest : public app::testing::FormTest {
  protected:

@@ -27,23 +27,11 @@
 
 namespace {
 
-using audio::testing::Describe;
+using app::testing::AlphaOf;
+using app::testing::Rgba;
+using app::testing::SetAlpha;
 
-float AlphaOf(platform::TGLCustomSceneObject& o) {
-  return o.Material().FrontProperties().Diffuse().Alpha();
-}
-void SetAlpha(platform::TGLCustomSceneObject& o, float alpha) {
-  o.Material().FrontProperties().Diffuse().SetAlpha(alpha);
-}
-std::string Rgba(const platform::TGLColor& c) {
-  char text[64];
-  std::snprintf(text, sizeof text, "(%g, %g, %g, %g)", c.Red(), c.Green(), c.Blue(), c.Alpha());
-  return text;
-}
-std::string Rgba(double r, double g, double b) {
-  return Rgba(platform::TGLColor(static_cast<float>(r), static_cast<float>(g),
-                                 static_cast<float>(b), 1.0f));
-}
+using audio::testing::Describe;
 
 // Particles a fountain has handed out (its child 0 is the template).
 int LiveParticles(const effects::TGLParticles& pool) {
