@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "audio/audio_warning.h"
+#include "platform/assert.h"
 
 namespace audio {
 namespace {
@@ -18,8 +18,9 @@ constexpr int kHighestRate = 192000;
 
 std::unique_ptr<ModuleDeck> DeckPlayer::MakeDeck(int frequency) {
   if (frequency < kLowestRate || frequency > kHighestRate) {
-    WarnAudio("cannot render at " + std::to_string(frequency) + " Hz: the rate must be " +
-              std::to_string(kLowestRate) + " to " + std::to_string(kHighestRate) + " Hz");
+    platform::Warn("audio", "cannot render at " + std::to_string(frequency) +
+                                " Hz: the rate must be " + std::to_string(kLowestRate) + " to " +
+                                std::to_string(kHighestRate) + " Hz");
     return nullptr;
   }
   return std::make_unique<ModuleDeck>(frequency);
@@ -29,7 +30,8 @@ bool DeckPlayer::MusicLoad(bool memory, const void* data, std::uint32_t offset,
                            std::uint32_t length, std::uint32_t /*flags: no meaning here*/) {
   if (!deck_) return false;
   if (!memory) {
-    WarnAudio("refused a module to be loaded from a file: only modules in memory are played");
+    platform::Warn("audio",
+                   "refused a module to be loaded from a file: only modules in memory are played");
     deck_->Free();
     return false;
   }

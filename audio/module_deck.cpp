@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "audio/audio_warning.h"
+#include "platform/assert.h"
 
 namespace audio {
 namespace {
@@ -30,11 +30,13 @@ ModuleDeck::Module ModuleDeck::Decode(std::span<const std::byte> bytes) const {
   const int probe = openmpt::probe_file_header(openmpt::probe_file_header_flags_default2,
                                                bytes.data(), bytes.size());
   if (probe == openmpt::probe_file_header_result_wantmoredata) {
-    WarnAudio("refused " + Describe(bytes) + ": truncated, too short for any module format");
+    platform::Warn("audio",
+                   "refused " + Describe(bytes) + ": truncated, too short for any module format");
     return nullptr;
   }
   if (probe == openmpt::probe_file_header_result_failure) {
-    WarnAudio("refused " + Describe(bytes) + ": not in any module format libopenmpt knows");
+    platform::Warn("audio",
+                   "refused " + Describe(bytes) + ": not in any module format libopenmpt knows");
     return nullptr;
   }
   // libopenmpt's own chatter goes to this stream, not to the console; it only matters when the
@@ -51,7 +53,8 @@ ModuleDeck::Module ModuleDeck::Decode(std::span<const std::byte> bytes) const {
     std::string detail = libraryLog.str();
     std::replace(detail.begin(), detail.end(), '\n', ' ');
     if (!detail.empty()) reason += " (" + detail + ")";
-    WarnAudio("refused " + Describe(bytes) + ": libopenmpt cannot load it: " + reason);
+    platform::Warn("audio",
+                   "refused " + Describe(bytes) + ": libopenmpt cannot load it: " + reason);
     return nullptr;
   }
 }

@@ -23,7 +23,7 @@ class ModuleDeck {
 
   // Makes these bytes the current module, stopped. The bytes must outlive the module: each
   // play decodes them afresh. A module libopenmpt refuses leaves the deck empty and is
-  // reported as one "audio: " line on standard error.
+  // reported as one "audio: " line on standard error (platform::Warn).
   bool Load(std::span<const std::byte> bytes);
   // Starts the current module from its first row; false when there is none.
   bool Play();

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "audio/audio_warning.h"
+#include "platform/assert.h"
 
 namespace audio {
 namespace {
@@ -26,7 +26,7 @@ bool OpenMptPlayer::Init(int device, int frequency, std::uint32_t /*flags*/) {
   if (!deck) return false;
 
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    WarnAudio(std::string("no audio output: ") + SDL_GetError());
+    platform::Warn("audio", std::string("no audio output: ") + SDL_GetError());
     return false;
   }
   subsystemStarted_ = true;
@@ -35,7 +35,7 @@ bool OpenMptPlayer::Init(int device, int frequency, std::uint32_t /*flags*/) {
   if (device != kDefaultDevice) {
     deviceName = SDL_GetAudioDeviceName(device, 0);
     if (deviceName == nullptr) {
-      WarnAudio("no audio output device number " + std::to_string(device));
+      platform::Warn("audio", "no audio output device number " + std::to_string(device));
       Close();
       return false;
     }
@@ -53,7 +53,7 @@ bool OpenMptPlayer::Init(int device, int frequency, std::uint32_t /*flags*/) {
   // No allowed changes: SDL converts to whatever the device really takes.
   device_ = SDL_OpenAudioDevice(deviceName, 0, &wanted, nullptr, 0);
   if (device_ == 0) {
-    WarnAudio(std::string("cannot open the audio output: ") + SDL_GetError());
+    platform::Warn("audio", std::string("cannot open the audio output: ") + SDL_GetError());
     deck_.reset();
     Close();
     return false;
