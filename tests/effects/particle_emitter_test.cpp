@@ -10,8 +10,12 @@
 
 #include "effects/point_light_pfx.h"
 #include "effects/source_pfx_effect.h"
+#include "platform/application.h"
+#include "platform/cadencer.h"
+#include "platform/clock.h"
 #include "platform/dummy_cube.h"
 #include "platform/random.h"
+#include "platform/world.h"
 
 namespace {
 
@@ -214,6 +218,45 @@ TEST_F(Emitter, ScattersPositionThenVelocityWithTheProgramsGenerator) {
     ExpectNear(Particle(i).Position, TAffineVector(px, py, pz) * 4.0f, "position");
     ExpectNear(Particle(i).Velocity, TAffineVector(vx, vy, vz) * 2.0f, "velocity");
   }
+}
+
+// The scene's arrangement: the emitter runs in the clock's scene pass, the manager after it
+// in the same tick, so a particle is moved by the tick that made it.
+TEST(EmitterInAScene, ItsParticlesMoveInTheTickThatMadeThemAndAgeOut) {
+  platform::TVirtualClock clock;
+  platform::TApplication app(clock);
+  platform::TGLWorld world;
+  platform::TGLCadencer cadencer(app);
+  cadencer.SetScene(&world);
+  auto& owner = world.Objects().AddNewChild<platform::TGLDummyCube>();
+  owner.Position().SetPoint(1.0f, 2.0f, 3.0f);
+  auto& effect = static_cast<TGLSourcePFXEffect&>(
+      owner.Effects().Add(std::make_unique<TGLSourcePFXEffect>()));
+  effects::TGLPointLightPFXManager manager;  // particles live three seconds
+  manager.SetCadencer(&cadencer);
+  manager.Acceleration().SetVector(0.0f, 4.0f, 0.0f);
+  effect.Manager = &manager;
+
+  clock.Advance(0.25);
+  cadencer.Progress();
+  ASSERT_EQ(manager.ParticleCount(), 1);
+  const TGLParticle& p = *manager.Particles().List()[0];
+  EXPECT_EQ(p.CreationTime, 0.25);
+  EXPECT_EQ(manager.CurrentTime, 0.25);
+  // Born still at the owner, then accelerated by the manager's step of the same tick.
+  ExpectNear(p.Position, {1.0f, 2.0f, 3.0f}, "after its first tick");
+  ExpectNear(p.Velocity, {0.0f, 1.0f, 0.0f}, "after its first tick");
+
+  effect.Enabled = false;
+  clock.Advance(0.25);
+  cadencer.Progress();
+  ExpectNear(p.Position, {1.0f, 2.25f, 3.0f}, "after its second tick");
+  clock.Advance(2.5);
+  cadencer.Progress();
+  EXPECT_EQ(manager.ParticleCount(), 1) << "at 2.75 seconds";
+  clock.Advance(0.25);
+  cadencer.Progress();
+  EXPECT_EQ(manager.ParticleCount(), 0) << "at 3 seconds";
 }
 
 TEST(RandomDispersion, StaysInsideItsBoxOrEllipsoidAndFillsIt) {

@@ -3,6 +3,7 @@
 // leaves behind.
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "effects/particle_fx_manager.h"
 #include "effects/particle_fx_renderer.h"
 #include "particle_scene.h"
+#include "platform/dummy_cube.h"
 #include "platform/gl.h"
 
 namespace {
@@ -177,6 +179,32 @@ TEST_F(RendererPass, BatchesEachRunOfOneManagersParticles) {
             (std::vector<std::string>{"A prepare", "B prepare", "A begin textured", "A 0", "A end",
                                       "B begin plain", "B 0", "B 1", "B end", "A begin textured",
                                       "A 1", "A 2", "A end", "A finish", "B finish"}));
+}
+
+TEST_F(RendererPass, DrawsInWorldCoordinatesWhereverItSitsInTheTree) {
+  // A renderer under a moved, turned and scaled parent still draws with the bare view.
+  auto& holder = world.Objects().AddNewChild<platform::TGLDummyCube>();
+  holder.Position().SetPoint(5.0f, -3.0f, 2.0f);
+  holder.Direction().SetVector(1.0f, 0.0f, 0.0f);
+  holder.Scale().SetVector(2.0f, 2.0f, 2.0f);
+  auto& nested = holder.AddNewChild<effects::TGLParticleFXRenderer>();
+  a.SetRenderer(&nested);
+  a.At(10.0f);
+  a.At(60.0f);
+  a.DescribeBatch = [this] {
+    platform::TMatrix modelView;
+    glGetFloatv(GL_MODELVIEW_MATRIX, glm::value_ptr(modelView));
+    const platform::TMatrix& view = buffer.ViewMatrix();
+    for (int c = 0; c < 4; ++c) {
+      for (int r = 0; r < 4; ++r) {
+        if (std::abs(modelView[c][r] - view[c][r]) > 1e-5f) return std::string("moved");
+      }
+    }
+    return std::string("view");
+  };
+  Render();
+  EXPECT_EQ(log, (std::vector<std::string>{"A prepare", "A begin view", "A 1", "A 0", "A end",
+                                           "A finish"}));
 }
 
 TEST_F(RendererPass, DrawsNothingInDesignModeOrWhenHidden) {
