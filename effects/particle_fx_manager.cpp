@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "effects/particle_fx_renderer.h"
+#include "effects/record_fields.h"
 #include "platform/assert.h"
 #include "platform/camera.h"
 #include "platform/world.h"
@@ -21,7 +22,62 @@ void SetBlendFactors(platform::TBlendingMode mode) {
   glBlendFunc(GL_SRC_ALPHA, mode == platform::bmAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void WriteVector(platform::TWriter& writer, const std::string& name,
+                 const platform::TAffineVector& v) {
+  writer.WriteFloat(name + ".X", v.x);
+  writer.WriteFloat(name + ".Y", v.y);
+  writer.WriteFloat(name + ".Z", v.z);
+}
+
+platform::TAffineVector ReadVector(platform::TReader& reader, const std::string& name) {
+  platform::TAffineVector v;
+  v.x = static_cast<float>(reader.ReadFloat(name + ".X"));
+  v.y = static_cast<float>(reader.ReadFloat(name + ".Y"));
+  v.z = static_cast<float>(reader.ReadFloat(name + ".Z"));
+  return v;
+}
+
 }  // namespace
+
+void TGLParticle::WriteToFiler(platform::TWriter& writer) const {
+  writer.WriteInteger("Version", 0);
+  writer.WriteInteger("ID", ID);
+  WriteVector(writer, "Position", Position);
+  WriteVector(writer, "Velocity", Velocity);
+  writer.WriteFloat("CreationTime", CreationTime);
+}
+
+void TGLParticle::ReadFromFiler(platform::TReader& reader) {
+  CheckVersion(reader, "particle version", reader.ReadInteger("Version"), 0);
+  ID = reader.ReadInteger("ID");
+  Position = ReadVector(reader, "Position");
+  Velocity = ReadVector(reader, "Velocity");
+  CreationTime = reader.ReadFloat("CreationTime");
+}
+
+void TGLParticleList::WriteToFiler(platform::TWriter& writer) const {
+  writer.WriteInteger("Version", 0);
+  int count = 0;
+  for (const auto& particle : items_) count += particle ? 1 : 0;
+  writer.WriteInteger("Count", count);
+  for (const auto& particle : items_) {
+    if (particle) particle->WriteToFiler(writer);
+  }
+}
+
+void TGLParticleList::ReadFromFiler(platform::TReader& reader) {
+  CheckVersion(reader, "particle list version", reader.ReadInteger("Version"), 0);
+  const int count = reader.ReadInteger("Count");
+  if (count < 0) reader.Fail("particle count " + std::to_string(count) + " is not valid");
+  std::vector<std::unique_ptr<TGLParticle>> read;
+  read.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    read.push_back(owner_->NewParticle());
+    read.back()->ReadFromFiler(reader);
+    read.back()->Manager = owner_;
+  }
+  items_ = std::move(read);
+}
 
 TGLParticle& TGLParticleList::AddItem(std::unique_ptr<TGLParticle> particle) {
   INTRO_ASSERT(particle != nullptr, "TGLParticleList::AddItem: no particle");

@@ -15,6 +15,7 @@
 #include "effects/manager_registry.h"
 #include "platform/cadencer.h"
 #include "platform/coordinates.h"
+#include "platform/filer.h"
 #include "platform/gl.h"
 #include "platform/material.h"
 #include "platform/render_context.h"
@@ -46,6 +47,11 @@ class TGLParticle {
   double CreationTime = 0.0;
   // Size factor handed on by the emitting effect.
   float EffectScale = 1.0f;
+
+  // ID, position, velocity and creation time; spin and effect scale are not kept. Only
+  // version 0 reads.
+  virtual void WriteToFiler(platform::TWriter& writer) const;
+  virtual void ReadFromFiler(platform::TReader& reader);
 };
 
 // A manager's particles in creation order. Dead particles are blanked in place during a
@@ -66,6 +72,11 @@ class TGLParticleList {
   void DestroyItem(int index);
   // Drops the blank entries; the others keep their order.
   void Pack();
+
+  // The live particles in order. Reading replaces the list by particles of the owner's
+  // class, all of them the owner's.
+  void WriteToFiler(platform::TWriter& writer) const;
+  void ReadFromFiler(platform::TReader& reader);
 
  private:
   static constexpr std::size_t kGrowthStep = 64;
@@ -123,6 +134,8 @@ class TGLParticleFXManager : public platform::TGLCadencedComponent {
  protected:
   // The class of the particles this manager makes.
   virtual std::unique_ptr<TGLParticle> NewParticle() const;
+  // Reads particles of that class.
+  friend class TGLParticleList;
 
   // From the renderer's blending to this manager's around a batch, and back, touching only
   // what differs so a run of batches costs little.

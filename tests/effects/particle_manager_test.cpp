@@ -4,7 +4,10 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -169,6 +172,117 @@ TEST(ParticleManager, AppliesFrictionPerSecondWhateverTheTicks) {
     TGLParticle& p = AddParticle(m, {}, {2, 0, 0});
     Advance(m, c.ticks);
     ExpectNear(p.Velocity, {c.speed, 0.0f, 0.0f}, c.what);
+  }
+}
+
+// Labelled values in memory, read back in the order they were written.
+class MemoryFiler : public platform::TWriter, public platform::TReader {
+ public:
+  using Value = std::variant<int, double, std::string, bool>;
+  std::vector<std::pair<std::string, Value>> values;
+
+  void WriteInteger(std::string_view label, int v) override { Put(label, v); }
+  void WriteFloat(std::string_view label, double v) override { Put(label, v); }
+  void WriteString(std::string_view label, std::string_view v) override {
+    Put(label, std::string(v));
+  }
+  void WriteBoolean(std::string_view label, bool v) override { Put(label, v); }
+  int ReadInteger(std::string_view label) override { return Take<int>(label); }
+  double ReadFloat(std::string_view label) override { return Take<double>(label); }
+  std::string ReadString(std::string_view label) override { return Take<std::string>(label); }
+  bool ReadBoolean(std::string_view label) override { return Take<bool>(label); }
+  [[noreturn]] void Fail(const std::string& message) override {
+    throw std::runtime_error(message);
+  }
+
+  // The labels written, in order.
+  std::vector<std::string> Labels() const {
+    std::vector<std::string> labels;
+    for (const auto& [label, value] : values) labels.push_back(label);
+    return labels;
+  }
+
+ private:
+  void Put(std::string_view label, Value v) { values.emplace_back(std::string(label), v); }
+  template <class T>
+  T Take(std::string_view label) {
+    if (next_ >= values.size()) Fail("nothing left for " + std::string(label));
+    const auto& [stored, value] = values[next_++];
+    if (stored != label || !std::holds_alternative<T>(value))
+      Fail("expected " + std::string(label) + ", found " + stored);
+    return std::get<T>(value);
+  }
+  std::size_t next_ = 0;
+};
+
+TEST(ParticleRecords, KeepIDPlaceMotionAndBirthButNotSpinOrScale) {
+  TGLPointLightPFXManager source;
+  AddParticle(source, {1, 2, 3}, {4, 5, 6}, 7.5);
+  TGLParticle& second = AddParticle(source, {-1, 0.5f, 0}, {0, 0, -2}, 8.25);
+  second.Spin = 3.0f;
+  second.EffectScale = 2.0f;
+  source.DoProgress({0.0, 9.0});  // removes nothing, keeps the list packed
+
+  MemoryFiler filer;
+  source.Particles().WriteToFiler(filer);
+  const std::vector<std::string> particle = {"Version",    "ID",         "Position.X", "Position.Y",
+                                             "Position.Z", "Velocity.X", "Velocity.Y", "Velocity.Z",
+                                             "CreationTime"};
+  std::vector<std::string> expected = {"Version", "Count"};
+  for (int i = 0; i < 2; ++i) expected.insert(expected.end(), particle.begin(), particle.end());
+  EXPECT_EQ(filer.Labels(), expected);
+  EXPECT_EQ(std::get<int>(filer.values[0].second), 0);
+  EXPECT_EQ(std::get<int>(filer.values[1].second), 2);
+  EXPECT_EQ(std::get<int>(filer.values[2].second), 0) << "particle version";
+
+  TGLPointLightPFXManager copy;
+  AddParticle(copy, {9, 9, 9}, {}, 0.0);  // replaced by what is read
+  copy.Particles().ReadFromFiler(filer);
+  ASSERT_EQ(copy.ParticleCount(), 2);
+  const TGLParticle& a = *copy.Particles().List()[0];
+  const TGLParticle& b = *copy.Particles().List()[1];
+  EXPECT_EQ(a.ID, 0);
+  EXPECT_EQ(a.Position, TAffineVector(1, 2, 3));
+  EXPECT_EQ(a.Velocity, TAffineVector(4, 5, 6));
+  EXPECT_EQ(a.CreationTime, 7.5);
+  EXPECT_EQ(b.ID, 1);
+  EXPECT_EQ(b.Position, TAffineVector(-1, 0.5f, 0));
+  EXPECT_EQ(b.Velocity, TAffineVector(0, 0, -2));
+  EXPECT_EQ(b.CreationTime, 8.25);
+  EXPECT_EQ(b.Spin, 0.0f);
+  EXPECT_EQ(b.EffectScale, 1.0f);
+  EXPECT_EQ(a.Manager, &copy);
+  EXPECT_EQ(b.Manager, &copy);
+}
+
+TEST(ParticleRecords, RefuseAnyVersionButZero) {
+  TGLPointLightPFXManager source;
+  AddParticle(source, {1, 2, 3}, {}, 0.0);
+  const struct {
+    const char* what;
+    std::size_t index;  // of the value changed
+    int value;
+    const char* error;
+  } cases[] = {
+      {"list version 1", 0, 1, "particle list version 1 is newer than this program reads (0)"},
+      {"particle version 1", 2, 1, "particle version 1 is newer than this program reads (0)"},
+      {"particle version -1", 2, -1, "particle version -1 is not valid"},
+      {"a negative count", 1, -1, "particle count -1 is not valid"},
+  };
+  for (const auto& c : cases) {
+    MemoryFiler filer;
+    source.Particles().WriteToFiler(filer);
+    filer.values[c.index].second = c.value;
+    TGLPointLightPFXManager copy;
+    AddParticle(copy, {9, 9, 9}, {}, 0.0);
+    try {
+      copy.Particles().ReadFromFiler(filer);
+      ADD_FAILURE() << c.what << " was read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error) << c.what;
+    }
+    ASSERT_EQ(copy.ParticleCount(), 1) << c.what << ": a refused record leaves the list";
+    EXPECT_EQ(copy.Particles().List()[0]->Position, TAffineVector(9, 9, 9)) << c.what;
   }
 }
 
