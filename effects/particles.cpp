@@ -34,6 +34,11 @@ platform::TGLBaseSceneObject* TGLParticles::CreateParticle() {
   if (!pool_.empty()) {
     particle = std::move(pool_.back());
     pool_.pop_back();
+    // The copy appends the template's children; those of the particle's last life would
+    // otherwise stay beside them and a reused particle would not start like a new one.
+    while (particle->Count() > 0) {
+      particle->Remove(particle->Children(particle->Count() - 1)).reset();
+    }
     particle->Assign(templ);
   } else {
     particle = templ.NewInstance();

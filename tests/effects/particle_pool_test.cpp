@@ -115,6 +115,24 @@ TEST_F(PoolEvents, ParksUpToThePoolSizeAndReusesTheLastParkedFirst) {
   EXPECT_EQ(pool.Children(2), p1);
 }
 
+// A template with a child: a reused particle must carry that child once, as a new one does,
+// whatever children it gathered in its last life.
+TEST_F(PoolEvents, ReusesAParticleWithTheTemplatesChildrenOnly) {
+  templ.AddNewChild<platform::TGLSprite>("flame").TagFloat = 3.0f;
+  pool.SetParticlePoolSize(1);
+  TGLBaseSceneObject* p = Create();
+  ASSERT_EQ(p->Count(), 1);
+  p->Children(0)->TagFloat = 9.0f;
+  p->AddNewChild<platform::TGLSprite>("spark");
+  pool.KillParticle(p);
+  EXPECT_EQ(p->Count(), 2) << "parked with its children";
+
+  ASSERT_EQ(Create(), p);
+  ASSERT_EQ(p->Count(), 1);
+  EXPECT_EQ(p->Children(0)->TagFloat, 3.0f);
+  EXPECT_EQ(p->Children(0)->Parent(), p);
+}
+
 TEST_F(PoolEvents, ShrinkingThePoolDestroysTheMostRecentlyParkedFirst) {
   pool.SetParticlePoolSize(3);
   TGLBaseSceneObject* particles[] = {Create(), Create(), Create()};
