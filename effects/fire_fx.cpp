@@ -104,9 +104,12 @@ void TGLFireFXManager::SpawnBurst(float minInitialSpeed, float maxInitialSpeed, 
   platform::TRandom& random = platform::GlobalRandom();
   const platform::TVector origin = EmissionPoint();
   for (int made = 0; particleCount_ < maxParticles_ && (count < 0 || made < count); ++made) {
-    platform::TAffineVector dir(static_cast<float>(random.Random() - 0.5),
-                                static_cast<float>(random.Random() - 0.5),
-                                static_cast<float>(random.Random() - 0.5));
+    // One statement per draw: the order of a call's arguments is unspecified, and the draws
+    // must come x, y, z for a seeded run to repeat.
+    const auto dx = static_cast<float>(random.Random() - 0.5);
+    const auto dy = static_cast<float>(random.Random() - 0.5);
+    const auto dz = static_cast<float>(random.Random() - 0.5);
+    platform::TAffineVector dir(dx, dy, dz);
     const float length = glm::length(dir);
     if (length > 0.0f) dir /= length;
     const float speed =

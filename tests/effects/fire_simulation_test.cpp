@@ -260,6 +260,38 @@ TEST_F(Fire, ThrowsABurstFromTheEmissionPointInAllDirections) {
   EXPECT_LT(glm::length(meanDirection / 512.0f), 0.1f) << "the burst leans one way";
 }
 
+TEST_F(Fire, DrawsEachBurstParticleInTheDocumentedOrder) {
+  platform::TGLDummyCube anchor;
+  anchor.Position().SetPoint(1, -2, 0.5f);
+  fire.SetReference(&anchor);
+  fire.FireRadius = 0.5f;
+  fire.FireCrown = 3;  // a burst has no crown
+  fire.FireDensity = 0.5f;
+  fire.ParticleLife = 2;
+
+  // Eight draws a particle: the direction x, y, z, the speed, the offset x, y, z, the life.
+  platform::TRandom draws(11);
+  platform::GlobalRandom().Randomize(11);
+  fire.SpawnBurst(1, 3, 1.5f, 2);
+  ASSERT_EQ(fire.ParticleCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    glm::dvec3 direction;
+    for (int k = 0; k < 3; ++k) direction[k] = draws.Random() - 0.5;
+    direction = glm::normalize(direction);
+    const double speed = 1 + draws.Random() * 2;
+    glm::dvec3 offset;
+    for (int k = 0; k < 3; ++k) offset[k] = (2 * draws.Random() - 1) * 0.5;
+    const double life = (0.5 * draws.Random() + 0.5) * 2 * 1.5;
+    const TParticle& p = fire.Particle(i);
+    ExpectNear(p.velocity, TVector(glm::vec3(direction * speed), 0), 1e-5f);
+    ExpectNear(p.position, TVector(1, -2, 0.5f, 1) + TVector(glm::vec3(offset), 0), 1e-5f);
+    EXPECT_NEAR(p.timeToLive, life, 1e-5);
+    EXPECT_EQ(p.lifeLength, p.timeToLive);
+    EXPECT_EQ(p.alpha, 0.5f);
+  }
+}
+
 TEST_F(Fire, StopsABurstAtItsCountOrAtAFullPool) {
   const struct {
     int already, count, expected;
