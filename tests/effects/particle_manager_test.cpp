@@ -485,6 +485,38 @@ TEST(LifeColorLookup, TurnsTheQuadFromNoTurnAtBirth) {
   m.Finish();
 }
 
+TEST(LifeColorLookup, GivesATurnOnlyWhereAnEntryAroundTheAgeTurns) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<float, float>> entries;  // LifeTime, RotateAngle
+    float age;
+    std::optional<float> angle;
+  } cases[] = {
+      {"no entry turns", {{1.0f, 0.0f}, {2.0f, 0.0f}}, 1.5f, std::nullopt},
+      {"between a still and a turning entry", {{1.0f, 0.0f}, {2.0f, 2.0f}}, 1.5f, 1.0f},
+      {"between two turning entries", {{1.0f, 1.0f}, {3.0f, 3.0f}}, 2.5f, 2.5f},
+      {"between a turning and a still entry", {{1.0f, 2.0f}, {2.0f, 0.0f}}, 1.25f, 1.5f},
+      {"before a still first entry", {{1.0f, 0.0f}, {2.0f, 2.0f}}, 0.5f, std::nullopt},
+      {"before a turning first entry", {{2.0f, 1.0f}, {3.0f, 1.0f}}, 1.0f, 0.5f},
+  };
+  for (const auto& c : cases) {
+    LifeColoredManager m;
+    m.LifeColors().Clear();
+    for (const auto& [lifeTime, angle] : c.entries) {
+      effects::TPFXLifeColor& color = m.LifeColors().Add();
+      color.SetLifeTime(lifeTime);
+      color.SetRotateAngle(angle);
+    }
+    m.Prepare();
+    const std::optional<float> angle = m.RotateAngleAt(c.age);
+    ASSERT_EQ(angle.has_value(), c.angle.has_value()) << c.what;
+    if (angle) {
+      EXPECT_NEAR(*angle, *c.angle, kTolerance) << c.what;
+    }
+    m.Finish();
+  }
+}
+
 TEST(LifeColorLookup, RefusesLookupsOutsideARenderingPass) {
   LifeColoredManager m;
   EXPECT_THROW(m.InnerColorAt(1.0f), platform::AssertionFailure);
