@@ -22,6 +22,25 @@ using effects::TGLFireFXManager;
 
 constexpr int kSize = 256;
 
+// Lit rows, counted the same way.
+struct TLitRows {
+  int bottom = kSize, top = -1;
+  bool Empty() const { return top < 0; }
+};
+
+TLitRows LitRows(const std::vector<std::uint8_t>& rgba) {
+  TLitRows lit;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+      if (p[0] + p[1] + p[2] == 0) continue;
+      lit.bottom = std::min(lit.bottom, y);
+      lit.top = std::max(lit.top, y);
+    }
+  }
+  return lit;
+}
+
 struct TLitColumns {
   int left = kSize, right = -1;
   int Centre() const { return (left + right + 1) / 2; }
@@ -133,6 +152,38 @@ TEST_F(FireDrawing, GlowsByRemainingLifeOverTheSquareOfItsSpan) {
     EXPECT_NEAR(centre[0], alpha * 255, 3);
     EXPECT_EQ(centre[1], 0);
   }
+}
+
+// The hexagon spans ParticleSize to each side and FireEvaporation x ParticleSize up and down
+// on screen, however its owner is turned; from its inner colour at the centre it fades into
+// the outer one at the rim.
+TEST_F(FireDrawing, FacesTheCameraAsAHexagonOfItsSizeFadingToTheOuterColour) {
+  // Drawn along the owner's own axes turned once more, the hexagon would show edge on.
+  owner.SetTurnAngle(45);
+  fire.ParticleSize = 1.5f;
+  fire.FireEvaporation = 0.5f;
+  fire.InnerColor().SetColor(1, 0, 0, 1);
+  fire.OuterColor().SetColor(0, 1, 0, 1);
+  fire.SpawnBurst(0, 0, 1, 2);
+  const std::vector<std::uint8_t> pixels = Render();
+
+  const TLitColumns columns = LitColumns(pixels);
+  const TLitRows rows = LitRows(pixels);
+  ASSERT_FALSE(columns.Empty());
+  // The glow thins out to nothing at the rim, so the lit area may fall a little short of it.
+  EXPECT_NEAR(columns.left, ColumnOf(-1.5f), 3.0f);
+  EXPECT_NEAR(columns.right + 1, ColumnOf(1.5f), 3.0f);
+  EXPECT_NEAR(rows.bottom, ColumnOf(-0.75f), 3.0f);
+  EXPECT_NEAR(rows.top + 1, ColumnOf(0.75f), 3.0f);
+
+  const auto at = [&pixels](int x, int y) {
+    return &pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4];
+  };
+  const std::uint8_t* centre = at(kSize / 2, kSize / 2);
+  EXPECT_LT(centre[1] * 8, centre[0]) << "the outer colour reached the centre";
+  const std::uint8_t* halfway = at(static_cast<int>(ColumnOf(0.75f)), kSize / 2);
+  EXPECT_GT(halfway[0], 10);
+  EXPECT_GT(halfway[1], 10) << "no outer colour on the way to the rim";
 }
 
 }  // namespace
