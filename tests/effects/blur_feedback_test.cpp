@@ -15,6 +15,7 @@
 #include "platform/offscreen_context.h"
 #include "platform/scene_buffer.h"
 #include "platform/sprite.h"
+#include "platform/state_cache.h"
 #include "platform/world.h"
 
 namespace {
@@ -198,6 +199,65 @@ TEST_F(BlurScene, ShowsItsImageWhereTheSceneWasDrawn) {
   EXPECT_NEAR(shown.right, drawn.right, 4);
   EXPECT_NEAR(shown.top, drawn.top, 4);
   EXPECT_NEAR(shown.bottom, drawn.bottom, 4);
+}
+
+// Only Position.Z of the placement counts: the image lands where the scene was drawn wherever
+// the blur is put and whatever its size.
+TEST_F(BlurScene, CoversTheViewportWhereverItIsPlacedAndWhateverItsSize) {
+  square.Position().SetPoint(2.0f, 1.5f, 0);
+  blur.SetVisible(false);
+  RenderMain();
+  const TBox drawn = LitBox(context->ReadPixels(), kWidth, kHeight, 128);
+  ASSERT_FALSE(drawn.Empty());
+
+  blur.UpdateBlurTexture(holder);
+  square.SetVisible(false);
+  blur.Position().SetPoint(300, -200, 0);
+  blur.SetSize(10, 20);
+  blur.SetVisible(true);
+  RenderMain();
+  const TBox shown = LitBox(context->ReadPixels(), kWidth, kHeight, 128);
+  EXPECT_NEAR(shown.left, drawn.left, 4);
+  EXPECT_NEAR(shown.right, drawn.right, 4);
+  EXPECT_NEAR(shown.top, drawn.top, 4);
+  EXPECT_NEAR(shown.bottom, drawn.bottom, 4);
+}
+
+// Counts the times it is drawn.
+class TDrawCounter : public platform::TGLImmaterialSceneObject {
+ public:
+  INTRO_SCENE_CLASS(TDrawCounter)
+  void DoRender(platform::TRenderContextInfo&, bool, bool) override { ++draws; }
+  int draws = 0;
+};
+
+// A pass that writes no colour draws neither the blur nor its children; any other pass draws
+// the blur's children after its quad.
+TEST(Blur, DrawsItselfAndItsChildrenOnlyInAPassThatWritesColour) {
+  platform::TGLOffscreenContext context{64, 64};
+  platform::TGLStateCache states;
+  platform::TRenderContextInfo rci;
+  rci.viewPortWidth = 64;
+  rci.viewPortHeight = 64;
+  rci.GLStates = &states;
+  TGLBlur blur;
+  blur.Material().SetBlendingMode(platform::bmOpaque);
+  blur.Material().FrontProperties().Diffuse().SetColor(1, 1, 1, 1);
+  TDrawCounter& child = blur.AddNewChild<TDrawCounter>();
+  glClearColor(1, 1, 1, 1);
+
+  for (bool ignoreColor : {true, false}) {
+    SCOPED_TRACE(ignoreColor ? "no colour" : "colour");
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    child.draws = 0;
+    rci.ignoreColor = ignoreColor;
+    blur.Render(rci);
+    const std::vector<std::uint8_t> pixels = context.ReadPixels();
+    const std::uint8_t* corner = &pixels[0];
+    // The blank texture is black and the blur opaque: it blacks out the white viewport.
+    EXPECT_EQ(corner[0], ignoreColor ? 255 : 0);
+    EXPECT_EQ(child.draws, ignoreColor ? 0 : 1);
+  }
 }
 
 TEST_F(BlurScene, RebuildsItsImageAfterTheContextIsLost) {
