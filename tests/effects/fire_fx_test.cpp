@@ -9,6 +9,7 @@
 #include "effects/fire_fx.h"
 #include "effects/point_light_pfx.h"
 #include "platform/sprite.h"
+#include "platform/world.h"
 #include "record_text.h"
 
 namespace {
@@ -58,6 +59,27 @@ TEST(FireManager, ForgetsAReferenceObjectThatGoes) {
     EXPECT_EQ(m.Reference(), &anchor);
   }
   EXPECT_EQ(m.Reference(), nullptr);
+}
+
+// Each tick asks for a repaint through every client's owner, whether or not the fire moved.
+TEST(FireManager, TellsEachClientsOwnerOfEveryTick) {
+  platform::TGLWorld world;
+  TGLFireFXManager m;
+  for (int i = 0; i < 2; ++i) {
+    auto& owner = world.Objects().AddNewChild<platform::TGLSprite>();
+    static_cast<TGLBFireFX&>(owner.Effects().Add(std::make_unique<TGLBFireFX>())).SetManager(&m);
+  }
+  world.Objects().AddNewChild<platform::TGLSprite>().Effects().Add(std::make_unique<TGLBFireFX>());
+  int notices = 0;
+  world.AddChangeListener(&notices, [&notices] { ++notices; });
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "burning");
+    m.Paused = paused;
+    notices = 0;
+    m.DoProgress({0.02, 1.0});
+    EXPECT_EQ(notices, 2);
+  }
+  world.RemoveChangeListener(&notices);
 }
 
 TEST(FireEffect, JoinsAndLeavesItsManagersClients) {
