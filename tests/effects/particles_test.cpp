@@ -10,6 +10,7 @@
 #include "effects/particles.h"
 #include "platform/offscreen_context.h"
 #include "platform/sprite.h"
+#include "platform/world.h"
 
 namespace {
 
@@ -76,6 +77,32 @@ TEST(Particles, KeepsANegativePoolSizeAsZero) {
     pool.SetParticlePoolSize(c.set);
     EXPECT_EQ(pool.ParticlePoolSize(), c.stored) << c.set;
   }
+}
+
+TEST(Particles, TellTheSceneOfASettingThatChanges) {
+  platform::TGLWorld world;
+  auto& pool = world.Objects().AddNewChild<TGLParticles>();
+  int notices = 0;
+  world.AddChangeListener(&notices, [&notices] { ++notices; });
+  const struct {
+    const char* what;
+    void (*change)(TGLParticles&);
+    int notices;
+  } cases[] = {
+      {"the same cube size", [](TGLParticles& p) { p.SetCubeSize(1.0f); }, 0},
+      {"another cube size", [](TGLParticles& p) { p.SetCubeSize(2.0f); }, 1},
+      {"the same run-time flag", [](TGLParticles& p) { p.SetVisibleAtRunTime(false); }, 0},
+      {"another run-time flag", [](TGLParticles& p) { p.SetVisibleAtRunTime(true); }, 1},
+      {"another edge colour", [](TGLParticles& p) { p.EdgeColor().SetColor(1, 0, 0, 1); }, 1},
+  };
+  for (const auto& c : cases) {
+    notices = 0;
+    c.change(pool);
+    EXPECT_EQ(notices, c.notices) << c.what;
+  }
+  EXPECT_EQ(pool.CubeSize(), 2.0f);
+  EXPECT_TRUE(pool.VisibleAtRunTime());
+  world.RemoveChangeListener(&notices);
 }
 
 TEST(Particles, CopyTheirSettingsAndParticleEventsFromAnotherPool) {
