@@ -58,8 +58,11 @@ TFontEntry& TFontManager::AcquireGlyphSet(const std::string& name, TFontStyles s
   INTRO_ASSERT(first >= 0 && last <= 255 && first <= last,
                "AcquireGlyphSet: character range must lie within 0..255");
   TFontEntry* set = FindGlyphSet(name, styles, extrusion, deviation, first, last);
+  bool clientAdded = client != nullptr;
   if (set) {
     ++set->RefCount;
+    clientAdded =
+        client && std::find(set->Clients.begin(), set->Clients.end(), client) == set->Clients.end();
     AddOnce(set->Clients, client);
     if (!set->ListHandle.IsEmpty()) return *set;
   } else {
@@ -78,7 +81,19 @@ TFontEntry& TFontManager::AcquireGlyphSet(const std::string& name, TFontStyles s
     set = made.get();
     sets_.push_back(std::move(made));
   }
-  BuildLists(*set);
+  try {
+    BuildLists(*set);
+  } catch (...) {
+    // The caller gets no set, so it will never release this acquisition: left counted, the
+    // set could never be freed, and a client left listed would be told of losses after it
+    // is gone. The set itself stays registered for the next attempt.
+    --set->RefCount;
+    if (clientAdded) {
+      set->Clients.erase(std::remove(set->Clients.begin(), set->Clients.end(), client),
+                         set->Clients.end());
+    }
+    throw;
+  }
   return *set;
 }
 

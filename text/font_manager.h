@@ -62,7 +62,8 @@ class TFontManager {
                            float deviation, int first, int last) const;
   // A set with usable lists, shared with earlier acquisitions of the same settings or made
   // now; counts one more acquisition. Throws TFontManagerError when no display lists can be
-  // had or the font cannot be built (the set then stays registered and is tried again).
+  // had or the font cannot be built: the failed acquisition is then not counted and `client`
+  // not kept, but the set stays registered and is tried again.
   TFontEntry& AcquireGlyphSet(const std::string& name, TFontStyles styles, float extrusion,
                               float deviation, int first, int last, TGlyphSetClient* client);
   // Gives up one acquisition; `client` (if any) forgets the set. The last one deletes the set.

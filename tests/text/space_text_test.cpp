@@ -1,8 +1,12 @@
 #include "text/space_text.h"
 
+#include <cmath>
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "feedback_capture.h"
 #include "platform/assert.h"
@@ -91,6 +95,119 @@ TEST_F(SpaceText, TextHeightScalesTheLetterFaceButNotTheDepth) {
   EXPECT_NEAR(box.min.z, -0.1f, 1e-4);
   const float s = 2.0f / title.MeasureText().Top;
   EXPECT_NEAR(box.min.x, s * Metrics(title, 'V').gmfptGlyphOrigin.x, 1e-3);
+}
+
+// How the line moves from where it sits at haLeft / vaBaseLine, in units of its advance width
+// (x) and by which of its extents (y), and how it is stretched and turned on top.
+enum class Lift { None, DownByTop, Centred, UpByBottom };
+struct PlacementCase {
+  const char* name;
+  text::TGLTextHorzAdjust horz;
+  text::TGLTextVertAdjust vert;
+  float widths;  // x shift in advance widths
+  Lift lift;
+  float textHeight, aspectRatio, oblique;
+};
+
+class SpaceTextPlacement : public SpaceText, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(SpaceTextPlacement, AdjustsInGlyphUnitsThenScalesTurnsAndStretches) {
+  const PlacementCase& c = GetParam();
+  // A descender, so that the bottom settings have something to lift.
+  TGLSpaceText reference;
+  MakeTitle(reference, "Jump");
+  const TInkBox plain = BoxOf(Draw(reference, 8.0f));
+  const text::TTextExtent e = reference.MeasureText();
+  ASSERT_GT(e.Width, 1.0f);
+  ASSERT_GT(e.Top, 0.5f);
+  ASSERT_LT(e.Bottom, -0.1f);
+
+  TGLSpaceText placed;
+  MakeTitle(placed, "Jump");
+  placed.Adjust().SetHorz(c.horz);
+  placed.Adjust().SetVert(c.vert);
+  placed.SetTextHeight(c.textHeight);
+  placed.SetAspectRatio(c.aspectRatio);
+  placed.SetOblique(c.oblique);
+  const TInkBox box = BoxOf(Draw(placed, 8.0f));
+
+  float dy = 0.0f;
+  switch (c.lift) {
+    case Lift::None:
+      break;
+    case Lift::DownByTop:
+      dy = -e.Top;
+      break;
+    case Lift::Centred:
+      dy = (std::fabs(e.Bottom) - e.Top) / 2.0f;
+      break;
+    case Lift::UpByBottom:
+      dy = std::fabs(e.Bottom);
+      break;
+  }
+  const float s = c.textHeight != 0.0f ? c.textHeight / e.Top : 1.0f;
+  // Corners of the adjusted, scaled box, then turned and stretched as GL would.
+  const float x0 = s * (plain.min.x + c.widths * e.Width);
+  const float x1 = s * (plain.max.x + c.widths * e.Width);
+  const float y0 = s * (plain.min.y + dy), y1 = s * (plain.max.y + dy);
+  const float a = glm::radians(c.oblique);
+  const float stretch = c.aspectRatio != 0.0f ? c.aspectRatio : 1.0f;
+  TInkBox expected;
+  for (float x : {x0, x1}) {
+    for (float y : {y0, y1}) {
+      const glm::vec3 p(stretch * (x * std::cos(a) - y * std::sin(a)),
+                        x * std::sin(a) + y * std::cos(a), 0.0f);
+      expected.min = glm::min(expected.min, p);
+      expected.max = glm::max(expected.max, p);
+    }
+  }
+  // Turns are quarter turns, so the ink box stays a box.
+  EXPECT_NEAR(box.min.x, expected.min.x, 2e-3);
+  EXPECT_NEAR(box.max.x, expected.max.x, 2e-3);
+  EXPECT_NEAR(box.min.y, expected.min.y, 2e-3);
+  EXPECT_NEAR(box.max.y, expected.max.y, 2e-3);
+  // Depth is never scaled, stretched or turned.
+  EXPECT_NEAR(box.min.z, -0.1f, 1e-4);
+  EXPECT_NEAR(box.max.z, 0.0f, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpaceTextPlacement,
+    ::testing::Values(
+        PlacementCase{"RightTop", text::haRight, text::vaTop, -1.0f, Lift::DownByTop, 0, 0, 0},
+        PlacementCase{"CenterBottom", text::haCenter, text::vaBottom, -0.5f, Lift::UpByBottom, 0, 0,
+                      0},
+        // The other horizontal settings leave the line where it starts.
+        PlacementCase{"AlignedCenter", text::haAligned, text::vaCenter, 0.0f, Lift::Centred, 0, 0,
+                      0},
+        PlacementCase{"CentricallyTop", text::haCentrically, text::vaTop, 0.0f, Lift::DownByTop, 0,
+                      0, 0},
+        PlacementCase{"FitInBaseLine", text::haFitIn, text::vaBaseLine, 0.0f, Lift::None, 0, 0, 0},
+        // The shift is made in glyph units and scaled with the letters.
+        PlacementCase{"RightScaledToHeight", text::haRight, text::vaBaseLine, -1.0f, Lift::None, 2,
+                      0, 0},
+        PlacementCase{"Stretched", text::haLeft, text::vaBaseLine, 0.0f, Lift::None, 0, 2, 0},
+        // Turned first, stretched along x after: a quarter turn puts the line upright and
+        // the stretch then widens its height, not its length.
+        PlacementCase{"TurnedThenStretched", text::haCenter, text::vaCenter, -0.5f, Lift::Centred,
+                      0, 3, 90}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// CR and LF are glyphs like any other here: they advance the pen and break no line.
+TEST_F(SpaceText, LineBreakCodesAreDrawnAsGlyphsOnOneLine) {
+  TGLSpaceText broken, whole;
+  MakeTitle(broken, "A\r\nB");
+  MakeTitle(whole, "AB");
+  const TInkBox brokenBox = BoxOf(Draw(broken, 8.0f));
+  const TInkBox wholeBox = BoxOf(Draw(whole, 8.0f));
+  EXPECT_NEAR(brokenBox.min.y, wholeBox.min.y, 1e-3);
+  EXPECT_NEAR(brokenBox.max.y, wholeBox.max.y, 1e-3);
+  const float controls = Metrics(broken, '\r').gmfCellIncX + Metrics(broken, '\n').gmfCellIncX;
+  EXPECT_NEAR(broken.MeasureText().Width, whole.MeasureText().Width + controls, 1e-4);
+  const text::TGlyphMetricsFloat& b = Metrics(broken, 'B');
+  EXPECT_NEAR(brokenBox.max.x,
+              Metrics(broken, 'A').gmfCellIncX + controls + b.gmfptGlyphOrigin.x + b.gmfBlackBoxX,
+              1e-3);
 }
 
 TEST_F(SpaceText, FlatTextHasOnlyItsFace) {
@@ -312,10 +429,50 @@ TEST_F(SpaceText, UnreadableFontIsAnErrorAndTheObjectTriesAgainOnTheNextDraw) {
   text::TFontManager& manager = text::TFontManager::Instance();
   text::TFontEntry* set = manager.FindGlyphSet("Broken Face", 0, 0.0f, 0.0f, 0, 255);
   ASSERT_NE(set, nullptr);
-  // Both failed attempts are still counted; give them back so later tests start clean.
-  manager.ReleaseGlyphSet(set, nullptr);
-  manager.ReleaseGlyphSet(set, nullptr);
-  EXPECT_EQ(manager.FindGlyphSet("Broken Face", 0, 0.0f, 0.0f, 0, 255), nullptr);
+  // Neither failed attempt is counted and the object is not kept as a client, so nothing
+  // refers to it once it is gone.
+  EXPECT_EQ(set->RefCount, 0);
+  EXPECT_TRUE(set->Clients.empty());
+}
+
+// Makes GL refuse list names (it hands out none between glBegin and glEnd) around `attempt`,
+// which must fail with that error.
+void WithoutListNames(const std::function<void()>& attempt) {
+  glBegin(GL_POINTS);
+  EXPECT_THROW(attempt(), text::TFontManagerError);
+  glEnd();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+TEST_F(SpaceText, FailedAcquisitionHoldsNothing) {
+  text::TFontManager manager;
+  CountingClient failed, holder;
+  // A new set whose first build fails.
+  WithoutListNames([&] { manager.AcquireGlyphSet("Arial", 0, 0.0f, 0.0f, 48, 57, &failed); });
+  text::TFontEntry* set = manager.FindGlyphSet("Arial", 0, 0.0f, 0.0f, 48, 57);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->RefCount, 0);
+  EXPECT_TRUE(set->Clients.empty());
+
+  ASSERT_EQ(&manager.AcquireGlyphSet("Arial", 0, 0.0f, 0.0f, 48, 57, &holder), set);
+  EXPECT_EQ(set->RefCount, 1);
+
+  // A shared set whose lists went with their context and whose rebuild fails: the holder
+  // keeps its acquisition, the failed one adds none.
+  context.reset();
+  context.emplace(64, 64);
+  WithoutListNames([&] { manager.AcquireGlyphSet("Arial", 0, 0.0f, 0.0f, 48, 57, &failed); });
+  EXPECT_EQ(set->RefCount, 1);
+  ASSERT_EQ(set->Clients.size(), 1u);
+  EXPECT_EQ(set->Clients[0], &holder);
+
+  // The holder is the last user: its release deletes the set, and the failed client, which
+  // may be long gone by then, is not told.
+  manager.ReleaseGlyphSet(set, &holder);
+  EXPECT_EQ(manager.Count(), 0);
+  EXPECT_EQ(holder.lost, 1);
+  EXPECT_EQ(failed.lost, 0);
 }
 
 }  // namespace
