@@ -1,9 +1,14 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "effects/blur.h"
+#include "effects/particles.h"
 #include "form_fixture.h"
 #include "platform/cadencer.h"
 #include "platform/camera.h"
@@ -17,6 +22,30 @@ namespace {
 using audio::testing::Describe;
 
 class MainformTest : public app::testing::FormTest {};
+
+// A recording player that also lets a test look at the show when the music is stopped.
+class WatchedPlayer : public audio::testing::RecordingPlayer {
+ public:
+  std::function<void()> onStop;
+  bool MusicStop() override {
+    if (onStop) onStop();
+    return RecordingPlayer::MusicStop();
+  }
+};
+
+// Logs every timeline event and frame progress of a running show.
+void LogEvents(app::Tmainform& form, std::vector<std::string>& log) {
+  auto timer = form.Timer1->OnTimer;
+  form.Timer1->OnTimer = [&log, timer](platform::TObject* sender) {
+    log.push_back("timer");
+    timer(sender);
+  };
+  auto frame = form.GLCadencer1->OnProgress;
+  form.GLCadencer1->OnProgress = [&log, frame](platform::TObject* sender, double dt, double t) {
+    log.push_back("frame");
+    frame(sender, dt, t);
+  };
+}
 
 TEST_F(MainformTest, StartUpPreparesTheSceneAndEscEndsTheRun) {
   app::Tmainform form(application, player, random);
@@ -51,6 +80,105 @@ TEST_F(MainformTest, StartUpPreparesTheSceneAndEscEndsTheRun) {
   ASSERT_EQ(form.Titles().size(), 1u);
   EXPECT_EQ(form.Titles()[0]->text, "Vantul");
   EXPECT_EQ(form.State().Tick, 0);  // 200 ms adds 20 of 100: the first event is tick 0
+}
+
+TEST_F(MainformTest, EscStopsTheMusicWhileTheDisplayIsUpAndNothingRunsAfterIt) {
+  WatchedPlayer music;
+  app::Tmainform form(application, music, random);
+  std::vector<std::string> log;
+  LogEvents(form, log);
+  music.onStop = [&] {
+    log.push_back(form.GLFullScreenViewer1->Active() ? "stop (display up)" : "stop (display gone)");
+  };
+  auto timer = form.Timer1->OnTimer;
+  int events = 0;
+  form.Timer1->OnTimer = [&](platform::TObject* sender) {
+    timer(sender);
+    if (++events == 3) form.RequestStop();
+  };
+  form.SetFixedSeed(1);
+  form.FormCreate(&form);
+
+  const auto stop = std::find(log.begin(), log.end(), "stop (display up)");
+  ASSERT_NE(stop, log.end()) << "the music was not stopped while the display was up";
+  EXPECT_EQ(std::count(log.begin(), stop, "timer"), 3);
+  EXPECT_GT(std::count(log.begin(), stop, "frame"), 0);
+  EXPECT_EQ(std::vector<std::string>(stop + 1, log.end()), std::vector<std::string>{})
+      << "timeline events or frames ran after Esc";
+  EXPECT_FALSE(form.GLFullScreenViewer1->Active());
+  EXPECT_TRUE(application.Terminated());
+}
+
+TEST_F(MainformTest, AClosedWindowEndsTheRunWithoutTheExplicitStops) {
+  app::Tmainform form(application, player, random);
+  auto timer = form.Timer1->OnTimer;
+  int events = 0;
+  form.Timer1->OnTimer = [&](platform::TObject* sender) {
+    timer(sender);
+    if (++events == 2) {
+      // What the window system sends when the window is closed from outside.
+      SDL_Event close{};
+      close.type = SDL_WINDOWEVENT;
+      close.window.event = SDL_WINDOWEVENT_CLOSE;
+      ASSERT_EQ(SDL_PushEvent(&close), 1) << SDL_GetError();
+    }
+  };
+  form.SetFixedSeed(1);
+  form.FormCreate(&form);  // returns only once the viewer is gone
+
+  EXPECT_GE(events, 2);
+  EXPECT_FALSE(form.GLFullScreenViewer1->Active());
+  EXPECT_TRUE(application.Terminated());
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"GetVersion()", "Init(-1, 44100, 0)",
+                                               "MusicLoad(memory, 0, 148788, 1)",
+                                               "MusicPlay()"}));
+  EXPECT_TRUE(form.Timer1->Enabled());
+  EXPECT_TRUE(form.GLCadencer1->Enabled());
+  application.Run();  // the application's own loop returns at once
+  form.FormDestroy(&form);
+  EXPECT_TRUE(form.Titles().empty());
+}
+
+TEST_F(MainformTest, StartUpWorksFromTheProgramsFolder) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  app::Tmainform form(application, player, random);
+  std::filesystem::path during;
+  auto timer = form.Timer1->OnTimer;
+  form.Timer1->OnTimer = [&](platform::TObject* sender) {
+    during = std::filesystem::current_path();
+    timer(sender);
+    form.RequestStop();
+  };
+  form.SetFixedSeed(1);
+  form.FormCreate(&form);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(during, std::filesystem::path(platform::TApplication::ExeName()).parent_path());
+}
+
+TEST_F(MainformTest, StartUpWarmsTheSecondPoolWithOneParticleItDestroysAtOnce) {
+  app::Tmainform form(application, player, random);
+  int activations = 0;
+  auto activate = form.GLParticles2->OnActivateParticle;
+  form.GLParticles2->OnActivateParticle = [&](platform::TObject* sender,
+                                              platform::TGLBaseSceneObject* particle) {
+    ++activations;
+    activate(sender, particle);
+  };
+  int activationsAtStart = -1;
+  int childrenAtStart = -1;
+  auto timer = form.Timer1->OnTimer;
+  form.Timer1->OnTimer = [&](platform::TObject* sender) {
+    activationsAtStart = activations;
+    childrenAtStart = form.GLParticles2->Count();
+    timer(sender);
+    form.RequestStop();
+  };
+  form.SetFixedSeed(1);
+  form.FormCreate(&form);
+  EXPECT_EQ(activationsAtStart, 1);
+  EXPECT_EQ(childrenAtStart, 1) << "only the template is left";
+  EXPECT_EQ(form.GLParticles2->PooledCount(), 0);
 }
 
 TEST_F(MainformTest, AWrongPlayerVersionEndsTheProgramBeforeTheDisplayChanges) {
