@@ -18,24 +18,20 @@ constexpr double kDefaultRefreshRate = 60.0;
 
 SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
 
-// The smallest listed mode at least as large as asked, at the given depth.
 bool FindDisplayMode(int width, int height, int depth, SDL_DisplayMode& chosen) {
-  bool found = false;
+  std::vector<SDL_DisplayMode> listed;
+  std::vector<TDisplayModeInfo> modes;
   const int count = SDL_GetNumDisplayModes(0);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode;
     if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-    // A 32-bit desktop's modes are listed at 24 bits per pixel: the padding byte is not
-    // counted.
-    int bits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
-    if (bits == 24 && depth == 32) bits = 32;
-    if (mode.w < width || mode.h < height || bits < depth) continue;
-    if (!found || mode.w * mode.h < chosen.w * chosen.h) {
-      chosen = mode;
-      found = true;
-    }
+    listed.push_back(mode);
+    modes.push_back({mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format))});
   }
-  return found;
+  const int index = ChooseDisplayMode(modes, width, height, depth);
+  if (index < 0) return false;
+  chosen = listed[static_cast<std::size_t>(index)];
+  return true;
 }
 
 // The character a key stands for when it produces no text event of its own.
@@ -51,6 +47,28 @@ char ControlCharacter(SDL_Keycode key) {
 }
 
 }  // namespace
+
+int ChooseDisplayMode(const std::vector<TDisplayModeInfo>& modes, int width, int height,
+                      int depth) {
+  int best = -1;
+  int bestBits = 0;
+  for (std::size_t i = 0; i < modes.size(); ++i) {
+    const TDisplayModeInfo& mode = modes[i];
+    int bits = mode.bitsPerPixel;
+    if (bits == 24 && depth == 32) bits = 32;
+    if (mode.width < width || mode.height < height || bits < depth) continue;
+    // The window system lists the deepest modes first: without the depth tie-break a 16-bit
+    // desktop would get a 32-bit mode of the same size.
+    const TDisplayModeInfo* current = best < 0 ? nullptr : &modes[static_cast<std::size_t>(best)];
+    const long area = static_cast<long>(mode.width) * mode.height;
+    const long bestArea = current ? static_cast<long>(current->width) * current->height : 0;
+    if (!current || area < bestArea || (area == bestArea && bits < bestBits)) {
+      best = static_cast<int>(i);
+      bestBits = bits;
+    }
+  }
+  return best;
+}
 
 void TGLFullScreenViewer::SetPresentation(TViewerPresentation presentation) {
   g_presentation = presentation;

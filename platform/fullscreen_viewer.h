@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/scene_buffer.h"
@@ -27,6 +28,18 @@ enum TViewerPresentation {
 };
 
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
+// A display mode as the window system lists it (a 32-bit mode may be listed at 24 bits: the
+// padding byte is not counted).
+struct TDisplayModeInfo {
+  int width;
+  int height;
+  int bitsPerPixel;
+};
+// The index of the smallest listed mode at least width x height at `depth` bits or more;
+// of two as large, the one of fewer bits. -1 when none fits.
+int ChooseDisplayMode(const std::vector<TDisplayModeInfo>& modes, int width, int height,
+                      int depth);
 
 class TGLFullScreenViewer : public TComponent, public TMessageSource {
  public:

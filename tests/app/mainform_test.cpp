@@ -181,6 +181,34 @@ TEST_F(MainformTest, StartUpWarmsTheSecondPoolWithOneParticleItDestroysAtOnce) {
   EXPECT_EQ(form.GLParticles2->PooledCount(), 0);
 }
 
+// The show's 1024 x 768 at the desktop's depth, from a list that (as the window system gives
+// it) has the deepest modes first and shows 32-bit modes at 24 bits.
+TEST(DisplayMode, TheShowsModeKeepsTheDesktopsDepth) {
+  const std::vector<platform::TDisplayModeInfo> listed = {
+      {1280, 1024, 24}, {1024, 768, 24}, {800, 600, 24},
+      {1280, 1024, 16}, {1024, 768, 16}, {800, 600, 16},
+      {1280, 1024, 8},  {640, 480, 8},
+  };
+  const struct {
+    const char* label;
+    std::vector<platform::TDisplayModeInfo> modes;
+    int depth;
+    int expected;
+  } cases[] = {
+      {"16-bit desktop", listed, 16, 4},
+      {"32-bit desktop", listed, 32, 1},
+      {"24-bit desktop", listed, 24, 1},
+      {"8-bit desktop: no 1024 x 768 at 8 bits, the smallest deeper one", listed, 8, 4},
+      {"no mode of that size at 16 bits: a deeper one", {{1280, 1024, 16}, {1024, 768, 24}}, 16, 1},
+      {"no mode deep enough", {{1280, 1024, 16}, {1024, 768, 16}}, 32, -1},
+      {"no mode large enough", {{800, 600, 24}, {1024, 600, 24}}, 32, -1},
+      {"nothing listed", {}, 32, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::ChooseDisplayMode(c.modes, 1024, 768, c.depth), c.expected) << c.label;
+  }
+}
+
 TEST_F(MainformTest, AWrongPlayerVersionEndsTheProgramBeforeTheDisplayChanges) {
   player.version = 0x00010002;  // 2.1
   app::Tmainform form(application, player, random);
