@@ -3,6 +3,7 @@
 // are exactly what the program writes today.
 
 #include <charconv>
+#include <cmath>
 #include <concepts>
 #include <fstream>
 #include <functional>
@@ -555,6 +556,80 @@ TEST_F(MainForm, GivesTheSecondTextItsEmitterAndTheTitleItsFire) {
   const TGLObjectEffects& fires = Get<TGLBaseSceneObject>("GLSpaceText1").Effects();
   ASSERT_EQ(fires.Count(), 1);
   EXPECT_NE(dynamic_cast<effects::TGLBFireFX*>(fires[0]), nullptr);
+}
+
+TEST_F(MainForm, EmitsPointLightsAroundTheSecondTextWhileItIsShownAndEmitsThemBlack) {
+  using namespace platform;
+  auto& cadencer = Get<TGLCadencer>("GLCadencer1");
+  auto& manager = Get<effects::TGLPointLightPFXManager>("GLPointLightPFXManager1");
+  auto& anchor = Get<TGLBaseSceneObject>("GLSpaceText2");
+  const auto run = [&](double seconds) {
+    for (double t = 0; t < seconds; t += 0.02) {
+      clock.Advance(0.02);
+      cadencer.Progress();
+    }
+  };
+
+  anchor.SetVisible(false);
+  run(1.0);
+  EXPECT_EQ(manager.ParticleCount(), 0) << "emitted while the text was hidden";
+
+  anchor.SetVisible(true);
+  run(1.0);
+  // About one every 0.1 s.
+  EXPECT_GE(manager.ParticleCount(), 8);
+  EXPECT_LE(manager.ParticleCount(), 12);
+  for (const auto& particle : manager.Particles().List()) {
+    ASSERT_NE(particle, nullptr);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_LE(std::abs(particle->Position[axis]), 2.0f) << "dispersed beyond 2 around the text";
+    }
+  }
+  // Black from birth to the end of life, until the director brightens them.
+  EXPECT_EQ(Text(manager.ColorInner()), V(0, 0, 0, 1));
+  EXPECT_EQ(Text(manager.ColorOuter()), V(0, 0, 0, 1));
+  for (int i = 0; i < manager.LifeColors().Count(); ++i) {
+    const effects::TPFXLifeColor& life = manager.LifeColors().Items(i);
+    EXPECT_EQ(life.ColorInner().Color().x + life.ColorInner().Color().y +
+                  life.ColorInner().Color().z + life.ColorOuter().Color().x +
+                  life.ColorOuter().Color().y + life.ColorOuter().Color().z,
+              0.0f);
+  }
+}
+
+TEST_F(MainForm, TheCameraKeepsLookingAtTheFountainsWhateverItsLensAndRoll) {
+  using namespace platform;
+  auto& camera = Get<TGLCamera>("GLCamera1");
+  const struct {
+    float focalLength;
+    float upZ;
+  } cases[] = {{50, 0}, {146.42857f, 0}, {90, 0.5f}, {200, -1.0f}, {120, 3.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focalLength);
+    SCOPED_TRACE(c.upZ);
+    camera.SetFocalLength(c.focalLength);
+    camera.Up().SetZ(c.upZ);
+    const TVector origin = camera.ViewMatrix() * TVector(0, 0, 0, 1);
+    EXPECT_NEAR(origin.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(origin.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(origin.z, -15.0f, 1e-4f);  // straight ahead, at the camera's distance
+  }
+  // The fountains spin where they are: the target stays at the origin.
+  EXPECT_EQ(Get<TGLBaseSceneObject>("GLParticles1").AbsolutePosition(), TVector(0, 0, 0, 1));
+}
+
+TEST_F(MainForm, CaptionsDrawLowerCaseLettersWithTheUpperCaseGlyphs) {
+  auto& font = Get<text::TGLBitmapFont>("GLBitmapFont1");
+  const auto same = [](const text::TGlyphTexRect& a, const text::TGlyphTexRect& b) {
+    return a.TopLeft == b.TopLeft && a.BottomRight == b.BottomRight;
+  };
+  for (char lower = 'a'; lower <= 'z'; ++lower) {
+    const char upper = static_cast<char>(lower - 'a' + 'A');
+    EXPECT_TRUE(same(font.GlyphTexRect(lower), font.GlyphTexRect(upper))) << lower;
+    if (upper < 'Z') {
+      EXPECT_FALSE(same(font.GlyphTexRect(upper), font.GlyphTexRect(upper + 1))) << upper;
+    }
+  }
 }
 
 // Whitespace aside, the lines of a setting's text.
