@@ -195,6 +195,43 @@ TEST_F(HUDRender, TextureIsRebuiltAfterTheContextIsLost) {
   EXPECT_EQ(after.bottom, before.bottom);
 }
 
+// The filters live in the texture: changing one after the first draw must upload it again.
+TEST_F(HUDRender, FilterChangesReachTheTextureOnTheNextDraw) {
+  platform::TGLStateCache states;
+  platform::TRenderContextInfo rci;
+  rci.viewPortWidth = kWidth;
+  rci.viewPortHeight = kHeight;
+  rci.GLStates = &states;
+  // The font leaves its texture bound in GL (it only makes the cache forget it).
+  const auto draw = [&] {
+    font.DrawTextBlock(rci, "A", text::taLeftJustify, text::tlTop, 1, 1, 1, 1);
+    GLint texture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    EXPECT_NE(texture, 0);
+  };
+  const auto parameter = [](GLenum name) {
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    return value;
+  };
+  draw();
+  EXPECT_EQ(parameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+  EXPECT_EQ(parameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+  EXPECT_EQ(parameter(GL_TEXTURE_WRAP_S), GL_REPEAT);
+  font.SetMagFilter(platform::maNearest);
+  font.SetMinFilter(platform::miLinearMipmapLinear);
+  draw();
+  EXPECT_EQ(parameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+  EXPECT_EQ(parameter(GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+  // A mipmap filter gets its smaller levels: 512 x 256 halves to 256 x 128.
+  GLint levelWidth = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &levelWidth);
+  EXPECT_EQ(levelWidth, 256);
+  GLint baseWidth = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &baseWidth);
+  EXPECT_EQ(baseWidth, 512);
+}
+
 TEST_F(HUDRender, FontChangesAskTheSceneToDrawAgain) {
   AddText("A", 0, 0);
   int changes = 0;
@@ -298,6 +335,39 @@ TEST_F(HUDSpriteRender, SizeAndPositionFollowTheDPI) {
   EXPECT_EQ(box.right, 499);
   EXPECT_EQ(box.top, 150);
   EXPECT_EQ(box.bottom, 249);
+}
+
+// AlphaChannel fades an untextured red sprite over black, whether the material switches
+// lighting off (the current colour's alpha) or lights it (the front diffuse alpha).
+TEST_F(HUDRender, SpriteAlphaChannelFadesLitAndUnlitMaterials) {
+  struct Case {
+    bool lit;
+    float alpha;
+    int red;
+  };
+  for (const Case c : {Case{false, 0.5f, 128}, Case{true, 0.5f, 128}, Case{false, 1.0f, 255},
+                       Case{true, 1.0f, 255}}) {
+    platform::TGLWorld scene;
+    auto& sprite = scene.Objects().AddNewChild<text::TGLHUDSprite>();
+    platform::TGLMaterial& m = sprite.Material();
+    m.SetMaterialOptions(c.lit ? 0u : unsigned{platform::moNoLighting});
+    m.SetBlendingMode(platform::bmTransparency);
+    m.FrontProperties().Diffuse().SetColor(1.0f, 0.0f, 0.0f, 1.0f);
+    m.FrontProperties().Ambient().SetColor(0.0f, 0.0f, 0.0f, 1.0f);
+    // Lit, red comes from the emission alone, so no light can tint the other channels.
+    m.FrontProperties().Emission().SetColor(1.0f, 0.0f, 0.0f, 1.0f);
+    sprite.SetAlphaChannel(c.alpha);
+    sprite.SetSize(100, 100);
+    sprite.Position().SetPoint(500, 400, 0);
+    buffer.Render(scene, camera, kWidth, kHeight);
+    const std::vector<std::uint8_t> pixels = context->ReadPixels();
+    const std::uint8_t* p = Pixel(pixels, 500, 400);
+    EXPECT_NEAR(p[0], c.red, 2) << (c.lit ? "lit" : "unlit") << " alpha " << c.alpha;
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[2], 0);
+    EXPECT_EQ(LitBox(pixels).left, 450);
+    EXPECT_EQ(LitBox(pixels).right, 549);
+  }
 }
 
 TEST_F(HUDSpriteRender, PassWithoutColourDrawsNothing) {
