@@ -148,7 +148,8 @@ void TGLCustomBitmapFont::BuildGlyphTable() {
   for (int r = 0; r < ranges_.Count(); ++r) {
     const TBitmapFontRange& range = ranges_.Items(r);
     if (range.StopASCII() < range.StartASCII()) continue;
-    int glyph = range.StartGlyphIdx();
+    // Wide enough that a start cell near the top of int still counts up the range.
+    long long glyph = range.StartGlyphIdx();
     for (int code = range.StartASCII(); code <= range.StopASCII(); ++code, ++glyph) {
       const long double x = (glyph % perRow) * (charWidth_ + glyphsIntervalX_);
       const long double y = (glyph / perRow) * (charHeight_ + glyphsIntervalY_);

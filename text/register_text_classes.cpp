@@ -1,6 +1,8 @@
 #include "text/register_text_classes.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "text/bitmap_font.h"
 #include "text/hud_objects.h"
@@ -78,8 +80,10 @@ void RegisterBitmapFont(platform::TClassRegistry& r) {
     const unsigned char start = AsCharCode(ctx, v.tuple[0]);
     const unsigned char stop = AsCharCode(ctx, v.tuple[1]);
     if (stop < start) ctx.Fail("the stop code comes before the start code");
-    if (v.tuple[2] != std::floor(v.tuple[2]) || v.tuple[2] < 0) {
-      ctx.Fail("the start glyph is a whole number from 0 up");
+    if (v.tuple[2] != std::floor(v.tuple[2]) || v.tuple[2] < 0 ||
+        v.tuple[2] > std::numeric_limits<int>::max()) {
+      ctx.Fail("the start glyph is a whole number from 0 up to " +
+               std::to_string(std::numeric_limits<int>::max()));
     }
     font.Ranges().Add(start, stop, static_cast<int>(v.tuple[2]));
   });

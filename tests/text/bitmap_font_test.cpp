@@ -1,5 +1,7 @@
 #include "text/bitmap_font.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "platform/assert.h"
@@ -181,6 +183,15 @@ TEST(BitmapFontRanges, LaterRangeWinsWhereRangesOverlap) {
     EXPECT_EQ(font.GlyphTexRect(code).TopLeft, reference.GlyphTexRect(code).TopLeft) << code;
   }
   EXPECT_NE(font.GlyphTexRect('B').TopLeft, font.GlyphTexRect('C').TopLeft);
+}
+
+// Cells far down a range count on past the top of int instead of wrapping to negative ones.
+TEST_F(ProgramFont, RangeStartingNearTheTopOfIntKeepsCounting) {
+  font.Ranges().Clear();
+  font.Ranges().Add('A', 'C', std::numeric_limits<int>::max() - 1);
+  // 'C' is cell 2^31: column 2^31 mod 10 = 8, so x = 8 x 32 = 256 on the 512-wide texture.
+  EXPECT_FLOAT_EQ(font.GlyphTexRect('C').TopLeft.x, 256.05f / 512.0f);
+  EXPECT_FLOAT_EQ(font.GlyphTexRect('C').BottomRight.x, (256.0f + 31.0f - 0.05f) / 512.0f);
 }
 
 TEST(BitmapFontRanges, EndsDragEachOtherAndGlyphIndexIsClamped) {

@@ -132,6 +132,7 @@ TEST_F(RegisteredTextClasses, BadRangesAreLoadErrorsThatSayWhatIsWrong) {
       {Tuple({32.5, 90, 0}), "character codes are whole numbers from 0 to 255"},
       {Tuple({90, 32, 0}), "the stop code comes before the start code"},
       {Tuple({32, 90, -1}), "the start glyph is a whole number from 0 up"},
+      {Tuple({32, 90, 1e12}), "the start glyph is a whole number from 0 up to 2147483647"},
   };
   for (const Case& c : cases) {
     try {
