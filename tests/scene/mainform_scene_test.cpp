@@ -22,6 +22,7 @@
 #include "effects/point_light_pfx.h"
 #include "effects/source_pfx_effect.h"
 #include "load_fixture.h"
+#include "setting_text.h"
 #include "platform/cadencer.h"
 #include "platform/camera.h"
 #include "platform/dummy_cube.h"
@@ -41,39 +42,11 @@
 namespace {
 
 using platform::TVector;
+using scenetest::Text;
+using scenetest::V;
 
-std::string Text(float v) {
-  char buffer[32];
-  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-}
-std::string Text(double v) {
-  return Text(static_cast<float>(v));
-}
-std::string Text(bool v) {
-  return v ? "True" : "False";
-}
-template <std::integral I>
-requires(!std::same_as<I, bool>) std::string Text(I v) {
-  return std::to_string(v);
-}
 std::string Text(const std::string& v) {
   return "'" + v + "'";
-}
-std::string Text(const TVector& v) {
-  return "(" + Text(v.x) + ", " + Text(v.y) + ", " + Text(v.z) + ", " + Text(v.w) + ")";
-}
-std::string Text(const platform::TGLColor& c) {
-  return Text(c.Color());
-}
-std::string Text(const platform::TGLCoordinates& c) {
-  return Text(c.AsVector());
-}
-template <class E>
-requires std::is_enum_v<E> std::string Text(E e) {
-  return std::to_string(static_cast<int>(e));
-}
-std::string V(float x, float y, float z, float w) {
-  return Text(TVector(x, y, z, w));
 }
 std::string Size(const platform::TGLTexture& t) {
   return std::to_string(t.ImageWidth()) + "x" + std::to_string(t.ImageHeight());
