@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return EXIT_SUCCESS;
   }
+  if (options.version) {
+    std::printf("pelmit %s\n", PELMIT_VERSION);
+    return EXIT_SUCCESS;
+  }
   try {
     return RunIntro(options);
   } catch (const app::TProgramHalt& halt) {

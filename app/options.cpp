@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <stdexcept>
 
 namespace app {
@@ -18,22 +19,151 @@ long long ParseNumber(const std::string& option, const std::string& text, long l
   return value;
 }
 
+constexpr long long kLastTick = 100000;
+
+int ParseTick(const std::string& option, const std::string& text) {
+  return static_cast<int>(ParseNumber(option, text, 0, kLastTick));
+}
+
 std::set<int> ParseTicks(const std::string& text) {
   std::set<int> ticks;
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
-    ticks.insert(static_cast<int>(ParseNumber("--at", text.substr(start, comma - start), 0, 100000)));
+    ticks.insert(ParseTick("--at", text.substr(start, comma - start)));
     start = comma + 1;
   }
   return ticks;
+}
+
+// "1920x1080" (an "X" or the multiplication sign also separate).
+TOutputSize ParseSize(const std::string& text) {
+  static const std::string separators[] = {"x", "X", "\xC3\x97"};
+  for (const std::string& separator : separators) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string::npos) continue;
+    constexpr long long kLargest = 16384;
+    return {static_cast<int>(ParseNumber("--size", text.substr(0, at), 64, kLargest)),
+            static_cast<int>(ParseNumber("--size", text.substr(at + separator.size()), 48,
+                                         kLargest))};
+  }
+  throw std::invalid_argument("--size: '" + text + "' is not WIDTHxHEIGHT, e.g. 1920x1080");
+}
+
+enum TOptionGroup { ogViewing, ogCapture, ogDiagnostics };
+
+// One entry per option: the parser and --help read the same table, so neither can forget one.
+struct TOptionSpec {
+  const char* name;
+  const char* value;  // the placeholder of its value, or nullptr for a switch
+  TOptionGroup group;
+  const char* help;   // may span lines; continuation lines are indented by the printer
+  std::function<void(TOptions&, const std::string&)> apply;
+};
+
+const std::vector<TOptionSpec>& OptionTable() {
+  static const std::vector<TOptionSpec> table = {
+      {"--window", nullptr, ogViewing,
+       "a resizable window (1024 x 768, or --size) instead of full\n"
+       "screen; Alt+Enter toggles full screen",
+       [](TOptions& o, const std::string&) { o.window = true; }},
+      {"--desktop", nullptr, ogViewing,
+       "full screen at the desktop's own resolution, without\n"
+       "switching the display mode",
+       [](TOptions& o, const std::string&) { o.desktop = true; }},
+      {"--size", "WxH", ogViewing,
+       "the window's size, or the size of captured frames and\n"
+       "recorded video (e.g. 1920x1080); the show keeps its 4:3\n"
+       "frame inside it",
+       [](TOptions& o, const std::string& v) { o.size = ParseSize(v); }},
+      {"--seed", "N", ogViewing,
+       "replay the show of seed N (chance decisions are seeded\n"
+       "from the clock otherwise)",
+       [](TOptions& o, const std::string& v) {
+         o.seed = static_cast<std::uint32_t>(ParseNumber("--seed", v, 0, 4294967295LL));
+       }},
+      {"--from", "T", ogViewing,
+       "start at tick T (seconds of show), in the state the show\n"
+       "has there, music included",
+       [](TOptions& o, const std::string& v) { o.fromTick = ParseTick("--from", v); }},
+      {"--random-at", "T", ogViewing,
+       "press space at tick T (288 or later) to start random mode",
+       [](TOptions& o, const std::string& v) {
+         o.randomAtTick = static_cast<int>(ParseNumber("--random-at", v, kFirstRandomTick,
+                                                        kLastTick));
+       }},
+      {"--strict-frames", nullptr, ogViewing,
+       "one animation step per drawn frame, even when frames come\n"
+       "late (slow motion on a slow machine, as originally designed)",
+       [](TOptions& o, const std::string&) { o.strictFrames = true; }},
+      {"--capture", "DIR", ogCapture,
+       "render without a display on a virtual clock (60 frames per\n"
+       "second) and write the frame shown at each tick of --at to\n"
+       "DIR/tickNNN.png",
+       [](TOptions& o, const std::string& v) { o.captureDir = v; }},
+      {"--at", "T1,T2,...", ogCapture, "the ticks --capture saves",
+       [](TOptions& o, const std::string& v) { o.captureTicks = ParseTicks(v); }},
+      {"--record", "FILE", ogCapture,
+       "render without a display on the virtual clock and write the\n"
+       "show, with its music, as a video (needs ffmpeg)",
+       [](TOptions& o, const std::string& v) { o.recordPath = v; }},
+      {"--until", "T", ogCapture,
+       "end a capture, recording or benchmark at tick T (a\n"
+       "recording ends at 295)",
+       [](TOptions& o, const std::string& v) { o.untilTick = ParseTick("--until", v); }},
+      {"--benchmark", nullptr, ogDiagnostics,
+       "time every frame of the scripted show and print the times\n"
+       "per act (offscreen on the virtual clock; with --window, in\n"
+       "the real window)",
+       [](TOptions& o, const std::string&) { o.benchmark = true; }},
+      {"--version", nullptr, ogDiagnostics, "print the version and exit",
+       [](TOptions& o, const std::string&) { o.version = true; }},
+      {"--help", nullptr, ogDiagnostics, "this text",
+       [](TOptions& o, const std::string&) { o.help = true; }},
+  };
+  return table;
+}
+
+const TOptionSpec* FindOption(const std::string& name) {
+  if (name == "-h") return FindOption("--help");
+  for (const TOptionSpec& spec : OptionTable()) {
+    if (name == spec.name) return &spec;
+  }
+  return nullptr;
+}
+
+void CheckCombinations(const TOptions& o) {
+  if (!o.captureDir.empty() && o.captureTicks.empty()) {
+    throw std::invalid_argument("--capture: say at which ticks with --at T1,T2,...");
+  }
+  if (o.captureDir.empty() && !o.captureTicks.empty()) {
+    throw std::invalid_argument("--at: goes with --capture DIR");
+  }
+  if (o.window && o.desktop) {
+    throw std::invalid_argument("--desktop: goes without --window (Alt+Enter switches)");
+  }
+  if (o.untilTick >= 0 && o.untilTick <= o.fromTick) {
+    throw std::invalid_argument("--until: tick " + std::to_string(o.untilTick) +
+                                " is not after --from " + std::to_string(o.fromTick));
+  }
+  for (int tick : o.captureTicks) {
+    if (tick < o.fromTick) {
+      throw std::invalid_argument("--at: tick " + std::to_string(tick) + " comes before --from " +
+                                  std::to_string(o.fromTick));
+    }
+  }
+  if (o.randomAtTick >= 0 && o.randomAtTick < o.fromTick) {
+    throw std::invalid_argument("--random-at: tick " + std::to_string(o.randomAtTick) +
+                                " comes before --from " + std::to_string(o.fromTick));
+  }
 }
 
 }  // namespace
 
 int TOptions::EndTick() const {
   if (untilTick >= 0) return untilTick;
-  if (!recordPath.empty()) return 295;  // the end caption and the offer of random mode
+  // The end caption and the offer of random mode.
+  if (!recordPath.empty() || benchmark) return std::max(295, randomAtTick);
   return captureTicks.empty() ? 0 : *captureTicks.rbegin();
 }
 
@@ -41,50 +171,45 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
   TOptions o;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw std::invalid_argument(a + ": needs a value");
-      return args[++i];
-    };
-    if (a == "--window") {
-      o.window = true;
-    } else if (a == "--seed") {
-      o.seed = static_cast<std::uint32_t>(ParseNumber(a, value(), 0, 4294967295LL));
-    } else if (a == "--capture") {
-      o.captureDir = value();
-    } else if (a == "--at") {
-      o.captureTicks = ParseTicks(value());
-    } else if (a == "--record") {
-      o.recordPath = value();
-    } else if (a == "--until") {
-      o.untilTick = static_cast<int>(ParseNumber(a, value(), 0, 100000));
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else {
-      throw std::invalid_argument("unknown argument '" + a + "' (see --help)");
+    const TOptionSpec* spec = FindOption(a);
+    if (!spec) throw std::invalid_argument("unknown argument '" + a + "' (see --help)");
+    if (!spec->value) {
+      spec->apply(o, {});
+      continue;
     }
+    if (i + 1 >= args.size()) throw std::invalid_argument(a + ": needs a value");
+    spec->apply(o, args[++i]);
   }
-  if (!o.captureDir.empty() && o.captureTicks.empty()) {
-    throw std::invalid_argument("--capture: say at which ticks with --at T1,T2,...");
-  }
-  if (o.captureDir.empty() && !o.captureTicks.empty()) {
-    throw std::invalid_argument("--at: goes with --capture DIR");
-  }
+  CheckCombinations(o);
   return o;
 }
 
 std::string UsageText() {
-  return "Usage: pelmit [options]\n"
-         "Without options the intro runs full screen at 1024 x 768 until Esc.\n"
-         "\n"
-         "  --window            show it in a 1024 x 768 window instead of switching the display\n"
-         "  --seed N            replay the show of seed N (chance decisions are seeded from the\n"
-         "                      clock otherwise)\n"
-         "  --capture DIR       render without a display on a virtual clock (60 frames per\n"
-         "  --at T1,T2,...      second) and write the frame shown at each tick to DIR/tickNNN.png\n"
-         "  --record FILE       render without a display on the virtual clock and write the show,\n"
-         "                      with its music, as a video (needs ffmpeg)\n"
-         "  --until T           end a capture or recording at tick T (a recording ends at 295)\n"
-         "  --help              this text\n";
+  static const char* headings[] = {"Viewing", "Capture and recording", "Diagnostics"};
+  std::string text =
+      "Usage: pelmit [options]\n"
+      "Without options the intro runs full screen at 1024 x 768 until Esc.\n"
+      "Keys: 1 and 2 recolour, i shows the information line, space starts random mode after\n"
+      "the show, Alt+Enter toggles full screen, Esc quits.\n";
+  constexpr std::size_t kHelpColumn = 22;
+  for (int group = ogViewing; group <= ogDiagnostics; ++group) {
+    text += std::string("\n") + headings[group] + ":\n";
+    for (const TOptionSpec& spec : OptionTable()) {
+      if (spec.group != group) continue;
+      std::string left = std::string("  ") + spec.name;
+      if (spec.value) left += std::string(" ") + spec.value;
+      left.resize(std::max(kHelpColumn, left.size() + 1), ' ');
+      std::string help = spec.help;
+      std::size_t start = 0;
+      while (start < help.size()) {
+        const std::size_t end = std::min(help.find('\n', start), help.size());
+        text += (start == 0 ? left : std::string(kHelpColumn, ' ')) +
+                help.substr(start, end - start) + "\n";
+        start = end + 1;
+      }
+    }
+  }
+  return text;
 }
 
 }  // namespace app

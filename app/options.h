@@ -1,6 +1,7 @@
 #pragma once
 // The command line. With no arguments the intro runs exactly as scripted; everything here is
-// an addition for watching in a window, replaying a show, or rendering it without a display.
+// an addition for watching in a window, replaying a show, rendering it without a display, or
+// measuring it.
 
 #include <cstdint>
 #include <optional>
@@ -10,19 +11,44 @@
 
 namespace app {
 
+// An output size in pixels, as `--size WxH` gives it.
+struct TOutputSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const TOutputSize&) const = default;
+};
+
 struct TOptions {
-  bool window = false;                  // a 1024 x 768 window instead of the mode switch
+  // Viewing.
+  bool window = false;                  // a window instead of the mode switch
+  bool desktop = false;                 // full screen at the desktop's own mode, no switch
+  std::optional<TOutputSize> size;      // the window's, capture's or video's size
   std::optional<std::uint32_t> seed;    // replay: the generator's seed instead of the clock's
+  bool strictFrames = false;            // one animation step per rendered frame, however late
+  int fromTick = 0;                     // start the show at this tick, its state as it is there
+  int randomAtTick = -1;                // press space at this tick (-1: never)
+
+  // Capture and recording.
   std::string captureDir;               // headless: PNG frames at these ticks into this folder
   std::set<int> captureTicks;
-  std::string recordPath;               // headless: the whole show as a video file
+  std::string recordPath;               // headless: the show as a video file
   int untilTick = -1;                   // headless runs end at this tick (-1: default)
-  bool help = false;
 
-  bool Headless() const { return !captureDir.empty() || !recordPath.empty(); }
+  // Diagnostics.
+  bool benchmark = false;               // time every frame of the scripted show, per act
+  bool help = false;
+  bool version = false;
+
+  // Rendered offscreen on the virtual clock rather than shown.
+  bool Headless() const {
+    return !captureDir.empty() || !recordPath.empty() || (benchmark && !window);
+  }
   // The tick at which a headless run stops by itself.
   int EndTick() const;
 };
+
+// The earliest tick at which space starts random mode: the show has ended by then.
+constexpr int kFirstRandomTick = 288;
 
 // Throws std::invalid_argument with a message naming the bad argument.
 TOptions ParseOptions(const std::vector<std::string>& args);

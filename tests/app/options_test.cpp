@@ -24,6 +24,39 @@ TEST(Options, ReadsEveryAddition) {
   EXPECT_EQ(o.EndTick(), 50);
 }
 
+TEST(Options, ReadsTheViewingAndDiagnosticOptions) {
+  const app::TOptions o =
+      ParseOptions({"--desktop", "--size", "1920x1080", "--from", "250", "--random-at", "290",
+                    "--strict-frames", "--benchmark", "--version"});
+  EXPECT_TRUE(o.desktop);
+  EXPECT_EQ(o.size, (app::TOutputSize{1920, 1080}));
+  EXPECT_EQ(o.fromTick, 250);
+  EXPECT_EQ(o.randomAtTick, 290);
+  EXPECT_TRUE(o.strictFrames);
+  EXPECT_TRUE(o.benchmark);
+  EXPECT_TRUE(o.version);
+  EXPECT_TRUE(o.Headless()) << "a benchmark without --window runs offscreen";
+  EXPECT_EQ(o.EndTick(), 295);
+  EXPECT_FALSE(ParseOptions({"--benchmark", "--window"}).Headless());
+}
+
+TEST(Options, HelpListsEveryOptionUnderItsGroup) {
+  const std::string help = app::UsageText();
+  for (const char* name : {"--window", "--desktop", "--size", "--seed", "--from", "--random-at",
+                           "--strict-frames", "--capture", "--at", "--record", "--until",
+                           "--benchmark", "--version", "--help"}) {
+    EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
+  }
+  const std::size_t viewing = help.find("Viewing:");
+  const std::size_t capture = help.find("Capture and recording:");
+  const std::size_t diagnostics = help.find("Diagnostics:");
+  ASSERT_NE(diagnostics, std::string::npos);
+  EXPECT_LT(viewing, help.find("--desktop"));
+  EXPECT_LT(capture, help.find("--record"));
+  EXPECT_GT(capture, help.find("--desktop"));
+  EXPECT_LT(diagnostics, help.find("--benchmark"));
+}
+
 TEST(Options, ARecordingEndsAfterTheOfferOfRandomModeUnlessToldOtherwise) {
   EXPECT_EQ(ParseOptions({"--record", "a.mp4"}).EndTick(), 295);
   EXPECT_EQ(ParseOptions({"--record", "a.mp4", "--until", "30"}).EndTick(), 30);
@@ -42,6 +75,13 @@ TEST(Options, BadArgumentsAreNamed) {
       {{"--at", "5"}, "--at: goes with --capture"},
       {{"--capture", "d", "--at", "5,,6"}, "--at: '' is not a whole number"},
       {{"--fullscreen"}, "unknown argument '--fullscreen'"},
+      {{"--size", "1920"}, "--size: '1920' is not WIDTHxHEIGHT"},
+      {{"--size", "0x0"}, "--size: '0' is not a whole number from 64"},
+      {{"--size", "99999x1080"}, "--size: '99999' is not a whole number"},
+      {{"--random-at", "200"}, "--random-at: '200' is not a whole number from 288"},
+      {{"--from", "100", "--until", "50"}, "--until: tick 50 is not after --from 100"},
+      {{"--from", "100", "--capture", "d", "--at", "50"}, "--at: tick 50 comes before --from"},
+      {{"--window", "--desktop"}, "--desktop: goes without --window"},
   };
   for (const Case& c : cases) {
     try {
