@@ -4,6 +4,8 @@
 # page cannot fall behind the options. A line of --help this script does not understand
 # stops the build rather than go missing from the page.
 
+# In a sanitized build the leak check at exit belongs to the tests, not to the build.
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "make_manpage: '${PROGRAM} --help' failed (${status})")

@@ -20,8 +20,8 @@ std::string ReadText(const fs::path& path) {
 
 // The example three seconds in, against a frame checked by eye when it was committed: the
 // word turned a little towards the viewer, its fire above it and the fountain of lights
-// rising from below. A missing word, fire or fountain moves the mean far beyond this; the
-// fire's and the fountain's scatter make the largest difference a poor guide.
+// rising from below. The same seed and ticks give the same pixels; the tolerance leaves room
+// for a driver on another processor to round an edge differently, not for a missing piece.
 TEST(BurningWordExample, DrawsItsSceneAndSaysNothing) {
   const fs::path dir = fs::temp_directory_path() / ("pelmit-example-" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -38,7 +38,7 @@ TEST(BurningWordExample, DrawsItsSceneAndSaysNothing) {
   int w = 0, h = 0;
   const auto pixels = platform::ReadPNG(frame.string(), w, h);
   EXPECT_TRUE(testsupport::MatchesReference(
-      pixels, w, h, INTRO_SOURCE_DIR "/tests/install/references/burning_word.png", 255, 0.5));
+      pixels, w, h, INTRO_SOURCE_DIR "/tests/install/references/burning_word.png", 32, 0.25));
   fs::remove_all(dir);
 }
 
