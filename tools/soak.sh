@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The long run: the real program in a window under a virtual X server, the scripted show,
+# then space for random mode, which runs for MINUTES while the program's resident memory,
+# threads and open files are sampled every 30 s; then Esc. Fails on a growth trend in random
+# mode, on a program that ends by itself, or on an exit that is not clean.
+#
+# Usage: tools/soak.sh MINUTES [PELMIT]
+#   PELMIT defaults to build-rel/app/pelmit. Environment:
+#   SOAK_SHOW_SECONDS  wall seconds before space is pressed (default 330: the show reaches
+#                      tick 288, where space is first taken, after about 5 minutes)
+#   SOAK_SEED          the show's seed (default 5)
+#   SOAK_ARGS          more arguments for the program (e.g. a window size)
+#   SOAK_OUT           folder for the samples and the program's output (default: a new one
+#                      under /tmp)
+#   SOAK_RSS_SLOPE_MB  largest resident-memory trend allowed, MB a minute (default 1)
+#   SOAK_RSS_MARGIN_MB largest rise of the last samples over the settled level (default 16)
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+minutes="${1:?usage: tools/soak.sh MINUTES [PELMIT]}"
+pelmit="${2:-$here/build-rel/app/pelmit}"
+show_seconds="${SOAK_SHOW_SECONDS:-330}"
+seed="${SOAK_SEED:-5}"
+slope_limit="${SOAK_RSS_SLOPE_MB:-1}"
+margin_limit="${SOAK_RSS_MARGIN_MB:-16}"
+interval=30
+
+if ! [[ "$minutes" =~ ^[0-9]+$ ]] || [ "$minutes" -lt 1 ]; then
+  echo "soak: MINUTES must be a whole number of minutes, 1 or more" >&2
+  exit 2
+fi
+[ -x "$pelmit" ] || { echo "soak: no program at $pelmit (build it first)" >&2; exit 2; }
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "soak: $tool is not installed" >&2; exit 2; }
+done
+
+out="${SOAK_OUT:-$(mktemp -d /tmp/pelmit-soak.XXXXXX)}"
+mkdir -p "$out"
+samples="$out/samples.csv"
+log="$out/pelmit.log"
+
+# Our own X server on a free display, gone when the script ends whatever happens.
+displayfile="$out/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" 2>"$out/xvfb.log" &
+xvfb=$!
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 1 100); do
+  [ -s "$displayfile" ] && break
+  sleep 0.1
+done
+[ -s "$displayfile" ] || { echo "soak: the X server did not start" >&2; cat "$out/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$displayfile")"
+
+# Leak checking (in a sanitized build) stays with the unit tests: the GL driver keeps its own
+# allocations at exit.
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
+  "$pelmit" --window --seed "$seed" ${SOAK_ARGS:-} >"$log" 2>&1 &
+pid=$!
+start=$(date +%s)
+
+window=""
+for _ in $(seq 1 300); do
+  window=$(xdotool search --name '^Pelmit$' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$window" ]; then
+  echo "soak: no window appeared; the program's output:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+
+# Resident memory (MB), threads and open files of the program, from /proc.
+sample() {
+  local rss threads files
+  rss=$(awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
+  threads=$(awk '/^Threads:/ {print $2}' "/proc/$pid/status")
+  files=$(find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)
+  echo "$rss,$threads,$files"
+}
+alive() {
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "soak: the program ended by itself at $(($(date +%s) - start)) s; its output:" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+}
+record() {  # phase
+  local now values
+  now=$(($(date +%s) - start))
+  values=$(sample)
+  echo "$now,$1,$values" >>"$samples"
+  IFS=, read -r rss threads files <<<"$values"
+  printf 'soak: %5d s  %-6s  RSS %7s MB  threads %3s  files %3s\n' "$now" "$1" "$rss" \
+    "$threads" "$files"
+}
+
+echo "seconds,phase,rss_mb,threads,files" >"$samples"
+echo "soak: pid $pid, window $window on $DISPLAY, samples in $samples"
+next=$start
+while [ $(($(date +%s) - start)) -lt "$show_seconds" ]; do
+  alive
+  if [ "$(date +%s)" -ge "$next" ]; then
+    record show
+    next=$((next + interval))
+  fi
+  sleep 1
+done
+
+alive
+xdotool key --window "$window" space
+random_start=$(date +%s)
+echo "soak: space pressed at $((random_start - start)) s; random mode for $minutes min"
+end=$((random_start + minutes * 60))
+next=$random_start
+pressed_again=""
+while :; do
+  alive
+  now=$(date +%s)
+  # Space is taken from tick 288 on; should a loaded machine have run the show late, a second
+  # press still starts random mode, and in random mode it only sets its start again.
+  if [ -z "$pressed_again" ] && [ "$now" -ge $((random_start + 20)) ]; then
+    xdotool key --window "$window" space
+    pressed_again=1
+  fi
+  if [ "$now" -ge "$next" ]; then
+    record random
+    next=$((next + interval))
+  fi
+  [ "$now" -ge "$end" ] && break
+  sleep 1
+done
+
+xdotool key --window "$window" Escape
+for _ in $(seq 1 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "soak: FAIL: still running 30 s after Esc" >&2
+  exit 1
+fi
+set +e
+wait "$pid"
+status=$?
+set -e
+pid=""
+echo "soak: exit status $status"
+
+# The verdict over the random-mode samples: the first third settles (random mode brings in
+# what the show had not used yet); after it, memory must not trend upwards nor end above the
+# settled level, and threads and open files must not end above it.
+awk -F, -v slope_limit="$slope_limit" -v margin_limit="$margin_limit" -v status="$status" '
+  NR == 2 { first = "RSS " $3 " MB, " $4 " threads, " $5 " files at " $1 " s" }
+  NR > 1 && $2 == "random" { n++; t[n] = $1; r[n] = $3; th[n] = $4; f[n] = $5 }
+  END {
+    if (n < 3) { print "soak: FAIL: only " n " samples in random mode"; exit 1 }
+    settle = int(n / 3); if (settle < 1) settle = 1
+    for (i = 1; i <= settle; i++) {
+      if (r[i] > rmax) rmax = r[i]
+      if (th[i] > thmax) thmax = th[i]
+      if (f[i] > fmax) fmax = f[i]
+    }
+    # Least-squares slope of memory over the samples after the settling third, MB a minute.
+    for (i = settle + 1; i <= n; i++) { m++; sx += t[i]; sy += r[i]; sxx += t[i] * t[i]; sxy += t[i] * r[i] }
+    slope = (m > 1 && m * sxx - sx * sx > 0) ? (m * sxy - sx * sy) / (m * sxx - sx * sx) * 60 : 0
+    mid = int((n + 1) / 2)
+    print "soak: show         start: " first
+    printf "soak: random mode  start: RSS %s MB, %s threads, %s files\n", r[1], th[1], f[1]
+    printf "soak:              middle: RSS %s MB, %s threads, %s files\n", r[mid], th[mid], f[mid]
+    printf "soak:              end:    RSS %s MB, %s threads, %s files\n", r[n], th[n], f[n]
+    printf "soak: memory trend after settling %.2f MB/min (limit %s); settled level %s MB\n", slope, slope_limit, rmax
+    bad = 0
+    if (status != 0) { print "soak: FAIL: exit status " status; bad = 1 }
+    # Over a few minutes the ups and downs of the allocator outweigh a trend: the slope counts
+    # from five minutes of samples after settling.
+    if (t[n] - t[settle + 1] >= 300 && slope > slope_limit) { print "soak: FAIL: resident memory grows"; bad = 1 }
+    if (r[n] > rmax + margin_limit) { print "soak: FAIL: resident memory ended " r[n] - rmax " MB above the settled level"; bad = 1 }
+    if (th[n] > thmax) { print "soak: FAIL: threads grew from " thmax " to " th[n]; bad = 1 }
+    if (f[n] > fmax) { print "soak: FAIL: open files grew from " fmax " to " f[n]; bad = 1 }
+    if (!bad) print "soak: PASS"
+    exit bad
+  }' "$samples"
