@@ -51,6 +51,7 @@ int RunIntro(const app::TOptions& options) {
   platform::TApplication application(*clock);
   app::Tmainform mainform(application, *player, platform::GlobalRandom());
   if (options.seed) mainform.SetFixedSeed(*options.seed);
+  mainform.SetStrictFrames(options.strictFrames);
   std::unique_ptr<app::TCapture> capture;
   if (options.Headless()) capture = std::make_unique<app::TCapture>(mainform, options, *offline);
 
