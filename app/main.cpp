@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/benchmark.h"
 #include "app/capture.h"
 #include "app/mainform.h"
 #include "app/options.h"
@@ -51,12 +52,17 @@ int RunIntro(const app::TOptions& options) {
   platform::TApplication application(*clock);
   app::Tmainform mainform(application, *player, platform::GlobalRandom());
   if (options.seed) mainform.SetFixedSeed(*options.seed);
+  mainform.SetStrictFrames(options.strictFrames);
   std::unique_ptr<app::TCapture> capture;
   if (options.Headless()) capture = std::make_unique<app::TCapture>(mainform, options, *offline);
+  platform::TRealClock wallClock;
+  std::unique_ptr<app::TBenchmark> benchmark;
+  if (options.benchmark) benchmark = std::make_unique<app::TBenchmark>(mainform, options, wallClock);
 
   mainform.FormCreate(&mainform);
   application.Run();
   if (capture) capture->Finish();
+  if (benchmark) std::fputs(benchmark->Times().Table().c_str(), stdout);
   mainform.FormDestroy(&mainform);
   if (!options.recordPath.empty()) {
     std::fprintf(stderr, "record: %d frames written to %s\n", capture->FramesWritten(),
