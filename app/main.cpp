@@ -61,14 +61,10 @@ int RunIntro(const app::TOptions& options) {
 
   mainform.FormCreate(&mainform);
   application.Run();
-  if (capture) capture->Finish();
+  const int status = capture ? capture->Finish() : EXIT_SUCCESS;
   if (benchmark) std::fputs(benchmark->Times().Table().c_str(), stdout);
   mainform.FormDestroy(&mainform);
-  if (!options.recordPath.empty()) {
-    std::fprintf(stderr, "record: %d frames written to %s\n", capture->FramesWritten(),
-                 options.recordPath.c_str());
-  }
-  return EXIT_SUCCESS;
+  return status;
 }
 
 }  // namespace
