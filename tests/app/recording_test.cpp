@@ -18,6 +18,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -185,26 +186,32 @@ TEST_F(Recording, ReportsProgressAndMakesAVideoWithItsMusic) {
   EXPECT_TRUE(Listing(root_ / "tmp").empty());
 }
 
-// Ctrl-C keeps what was recorded as a playable video with its music, and the exit status is
-// the one a shell shows for an interrupt.
+// Ctrl-C, SIGTERM or a closed terminal keeps what was recorded as a playable video with its
+// music, and the exit status is the one a shell shows for the signal.
 TEST_F(Recording, AnInterruptKeepsWhatWasRecorded) {
-  const fs::path video = root_ / "out" / "cut.mp4";
-  TRun run({"--seed", "7", "--record", video.string(), "--until", "6"}, root_ / "tmp",
-           SystemPath());
-  std::string line;
-  while (run.NextLine(line) && line.find("(20%)") == std::string::npos) {
-  }
-  run.Signal(SIGINT);
-  EXPECT_EQ(ExitCode(run.Wait()), 128 + SIGINT) << run.Text();
-  EXPECT_NE(run.Text().find("interrupted by SIGINT"), std::string::npos) << run.Text();
+  const std::pair<int, const char*> signals[] = {
+      {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+  for (const auto& [signal, name] : signals) {
+    const fs::path video = root_ / "out" / "cut.mp4";
+    fs::remove(video);
+    TRun run({"--seed", "7", "--record", video.string(), "--until", "6"}, root_ / "tmp",
+             SystemPath());
+    std::string line;
+    while (run.NextLine(line) && line.find("(20%)") == std::string::npos) {
+    }
+    run.Signal(signal);
+    EXPECT_EQ(ExitCode(run.Wait()), 128 + signal) << name << "\n" << run.Text();
+    EXPECT_NE(run.Text().find(std::string("interrupted by ") + name), std::string::npos)
+        << run.Text();
 
-  const std::string streams = Streams(video);
-  const double seconds = StreamSeconds(streams, "video");
-  EXPECT_GE(seconds, 1.0) << streams;
-  EXPECT_LT(seconds, 5.9) << streams;
-  EXPECT_NEAR(StreamSeconds(streams, "audio"), seconds, 0.1) << streams;
-  EXPECT_EQ(Listing(root_ / "out"), std::vector<std::string>{"cut.mp4"});
-  EXPECT_TRUE(Listing(root_ / "tmp").empty());
+    const std::string streams = Streams(video);
+    const double seconds = StreamSeconds(streams, "video");
+    EXPECT_GE(seconds, 1.0) << name << "\n" << streams;
+    EXPECT_LT(seconds, 5.9) << name << "\n" << streams;
+    EXPECT_NEAR(StreamSeconds(streams, "audio"), seconds, 0.1) << name << "\n" << streams;
+    EXPECT_EQ(Listing(root_ / "out"), std::vector<std::string>{"cut.mp4"}) << name;
+    EXPECT_TRUE(Listing(root_ / "tmp").empty()) << name;
+  }
 }
 
 // Each failure is one line naming the file and why, exit status 1, and nothing at the path:
