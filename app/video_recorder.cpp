@@ -82,7 +82,7 @@ void TVideoRecorder::Start(int width, int height) {
           "-analyzeduration", "0", "-thread_queue_size", "4096", "-i", "pipe:3",
           // yuv420p needs even sides.
           "-vf", "vflip,crop=trunc(iw/2)*2:trunc(ih/2)*2", "-sws_flags", "neighbor",
-          "-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-pix_fmt", "yuv420p",
+          "-c:v", "libx264", "-preset", "ultrafast", "-crf", "20", "-pix_fmt", "yuv420p",
           "-c:a", "aac", "-b:a", "192k", "-f", container, "file:/dev/fd/4"},
       output_.Descriptor());
   writer_ = std::thread([this] { WriteFrames(); });
