@@ -54,6 +54,12 @@ pid_t Spawn(const std::vector<std::string>& args, FILE** input) {
   return pid;
 }
 
+std::string VideoSize(const TOptions& options) {
+  return options.size ? std::to_string(options.size->width) + "x" +
+                            std::to_string(options.size->height)
+                      : "1024x768";
+}
+
 int Wait(pid_t pid) {
   int status = 0;
   if (waitpid(pid, &status, 0) < 0) return -1;
@@ -80,7 +86,7 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
     audio_ = std::fopen(audioTemp_.c_str(), "wb");
     if (!audio_) throw std::runtime_error("record: cannot write " + audioTemp_);
     encoder_ = Spawn({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "rawvideo",
-                      "-pixel_format", "rgba", "-video_size", "1024x768", "-framerate",
+                      "-pixel_format", "rgba", "-video_size", VideoSize(options_), "-framerate",
                       std::to_string(kFramesPerSecond), "-i", "pipe:0", "-c:v", "libx264",
                       "-preset", "veryfast", "-crf", "20", "-pix_fmt", "yuv420p",
                       FileArgument(videoTemp_)},
@@ -111,11 +117,11 @@ void TCapture::AfterRender() {
 void TCapture::SavePNG(int tick) {
   saved_.insert(tick);
   auto* viewer = form_.GLFullScreenViewer1;
-  const auto pixels = platform::ReadFramebufferRGBA(viewer->Width(), viewer->Height());
+  const auto pixels = platform::ReadFramebufferRGBA(viewer->OutputWidth(), viewer->OutputHeight());
   char name[32];
   std::snprintf(name, sizeof(name), "tick%03d.png", tick);
   const std::string path = (std::filesystem::path(options_.captureDir) / name).string();
-  if (!platform::WritePNG(path, viewer->Width(), viewer->Height(), pixels)) {
+  if (!platform::WritePNG(path, viewer->OutputWidth(), viewer->OutputHeight(), pixels)) {
     throw std::runtime_error("capture: cannot write " + path);
   }
   std::fprintf(stderr, "capture: tick %d -> %s\n", tick, path.c_str());
@@ -127,7 +133,7 @@ void TCapture::AppendVideoFrames() {
   auto* viewer = form_.GLFullScreenViewer1;
   const double now = form_.GLCadencer1->GetCurrentTime();
   const int due = std::max(framesWritten_ + 1, static_cast<int>(std::lround(now * kFramesPerSecond)));
-  const auto pixels = platform::ReadFramebufferRGBA(viewer->Width(), viewer->Height());
+  const auto pixels = platform::ReadFramebufferRGBA(viewer->OutputWidth(), viewer->OutputHeight());
   std::vector<float> music(static_cast<std::size_t>(kAudioFramesPerVideoFrame) * 2);
   for (; framesWritten_ < due; ++framesWritten_) {
     if (std::fwrite(pixels.data(), 1, pixels.size(), video_) != pixels.size()) {
