@@ -38,10 +38,15 @@ int RunIntro(const app::TOptions& options) {
     offline = offlinePlayer.get();
     player = std::move(offlinePlayer);
   } else {
-    platform::TGLFullScreenViewer::SetPresentation(options.window ? platform::vpWindow
-                                                                  : platform::vpFullScreen);
+    platform::TGLFullScreenViewer::SetPresentation(options.window    ? platform::vpWindow
+                                                   : options.desktop ? platform::vpDesktop
+                                                                     : platform::vpFullScreen);
     clock = std::make_unique<platform::TRealClock>();
     player = std::make_unique<audio::OpenMptPlayer>();
+  }
+
+  if (options.size) {
+    platform::TGLFullScreenViewer::SetOutputSize(options.size->width, options.size->height);
   }
 
   platform::TClassRegistry& registry = platform::TClassRegistry::Instance();
