@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The long run: the real program in a window under a virtual X server, the scripted show,
-# then space for random mode, which runs for MINUTES while the program's resident memory,
+# then space for random mode (once the closing logo shows), which runs for MINUTES while the program's resident memory,
 # threads and open files are sampled every 30 s; then Esc. Fails on a growth trend in random
 # mode, on a program that ends by itself, or on an exit that is not clean.
 #
 # Usage: tools/soak.sh MINUTES [PELMIT]
 #   PELMIT defaults to build-rel/app/pelmit. Environment:
-#   SOAK_SHOW_SECONDS  wall seconds before space is pressed (default 330: the show reaches
-#                      tick 288, where space is first taken, after about 5 minutes)
+#   SOAK_SHOW_SECONDS  wall seconds before the closing logo is looked for (default 280: the
+#                      show cannot reach it sooner)
+#   SOAK_SHOW_LIMIT    wall seconds the show may take at most (default 1800)
 #   SOAK_SEED          the show's seed (default 5)
 #   SOAK_ARGS          more arguments for the program (e.g. a window size)
 #   SOAK_OUT           folder for the samples and the program's output (default: a new one
@@ -19,7 +20,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 minutes="${1:?usage: tools/soak.sh MINUTES [PELMIT]}"
 pelmit="${2:-$here/build-rel/app/pelmit}"
-show_seconds="${SOAK_SHOW_SECONDS:-330}"
+show_seconds="${SOAK_SHOW_SECONDS:-280}"
+show_limit="${SOAK_SHOW_LIMIT:-1800}"
 seed="${SOAK_SEED:-5}"
 slope_limit="${SOAK_RSS_SLOPE_MB:-1}"
 margin_limit="${SOAK_RSS_MARGIN_MB:-16}"
@@ -30,7 +32,7 @@ if ! [[ "$minutes" =~ ^[0-9]+$ ]] || [ "$minutes" -lt 1 ]; then
   exit 2
 fi
 [ -x "$pelmit" ] || { echo "soak: no program at $pelmit (build it first)" >&2; exit 2; }
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "soak: $tool is not installed" >&2; exit 2; }
 done
 
@@ -105,31 +107,60 @@ record() {  # phase
 echo "seconds,phase,rss_mb,threads,files" >"$samples"
 echo "soak: pid $pid, window $window on $DISPLAY, samples in $samples"
 next=$start
-while [ $(($(date +%s) - start)) -lt "$show_seconds" ]; do
+# The show has ended when its closing logo covers the picture: the logo modulates the scene,
+# so where it is black the window is exactly black, while the show's glow lights every pixel.
+# Space is taken only from tick 288 on (a few seconds after the logo comes) and hides the
+# logo, so it is pressed while the logo shows until the logo goes. The wall time the show
+# takes depends on the machine's load; its ticks never run ahead of the wall clock.
+geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
+logo="$here/assets/pictures/logo.bmp"
+top=$((${geometry#*x} / 16))  # the information line
+convert "$logo" -colorspace gray -resize "$geometry!" -threshold 2% -negate -fill black \
+  -draw "rectangle 0,0,${geometry%x*},$top" "$out/surround.png"
+surround_area=$(convert "$out/surround.png" -format '%[fx:mean]' info:)
+# The share of the logo's black surround that is lit in the window now.
+surround_lit() {
+  import -window "$window" "$out/window.png" 2>/dev/null || { echo 1; return; }
+  convert "$out/window.png" -colorspace gray -threshold 2% "$out/surround.png" \
+    -compose multiply -composite -format "%[fx:mean / $surround_area]" info: 2>/dev/null || echo 1
+}
+logo_shows() { awk -v lit="$(surround_lit)" 'BEGIN { exit !(lit < 0.05) }'; }
+
+random_start=""
+next=$start
+seen=0
+while [ -z "$random_start" ]; do
   alive
-  if [ "$(date +%s)" -ge "$next" ]; then
+  now=$(date +%s)
+  if [ "$now" -ge "$next" ]; then
     record show
     next=$((next + interval))
   fi
-  sleep 1
+  if [ $((now - start)) -ge "$show_limit" ]; then
+    echo "soak: FAIL: no closing logo (the show's end) within $show_limit s" >&2
+    exit 1
+  fi
+  if [ $((now - start)) -ge "$show_seconds" ] && logo_shows; then
+    seen=$((seen + 1))
+  else
+    seen=0
+  fi
+  if [ "$seen" -ge 2 ]; then
+    xdotool key --window "$window" space
+    sleep 3
+    if ! logo_shows && { sleep 2; ! logo_shows; }; then
+      random_start=$(date +%s)
+    fi
+  fi
+  sleep 2
 done
 
-alive
-xdotool key --window "$window" space
-random_start=$(date +%s)
-echo "soak: space pressed at $((random_start - start)) s; random mode for $minutes min"
+echo "soak: random mode from $((random_start - start)) s, for $minutes min"
 end=$((random_start + minutes * 60))
 next=$random_start
-pressed_again=""
 while :; do
   alive
   now=$(date +%s)
-  # Space is taken from tick 288 on; should a loaded machine have run the show late, a second
-  # press still starts random mode, and in random mode it only sets its start again.
-  if [ -z "$pressed_again" ] && [ "$now" -ge $((random_start + 20)) ]; then
-    xdotool key --window "$window" space
-    pressed_again=1
-  fi
   if [ "$now" -ge "$next" ]; then
     record random
     next=$((next + interval))
