@@ -13,7 +13,7 @@
 #   SOAK_ARGS          more arguments for the program (e.g. a window size)
 #   SOAK_OUT           folder for the samples and the program's output (default: a new one
 #                      under /tmp)
-#   SOAK_RSS_SLOPE_MB  largest resident-memory trend allowed, MB a minute (default 1)
+#   SOAK_RSS_SLOPE_MB  largest resident-memory trend allowed, MB a minute (default 0.3)
 #   SOAK_RSS_MARGIN_MB largest rise of the last samples over the settled level (default 16)
 set -euo pipefail
 
@@ -23,7 +23,7 @@ pelmit="${2:-$here/build-rel/app/pelmit}"
 show_seconds="${SOAK_SHOW_SECONDS:-280}"
 show_limit="${SOAK_SHOW_LIMIT:-1800}"
 seed="${SOAK_SEED:-5}"
-slope_limit="${SOAK_RSS_SLOPE_MB:-1}"
+slope_limit="${SOAK_RSS_SLOPE_MB:-0.3}"
 margin_limit="${SOAK_RSS_MARGIN_MB:-16}"
 interval=30
 
@@ -191,6 +191,10 @@ echo "soak: exit status $status"
 awk -F, -v slope_limit="$slope_limit" -v margin_limit="$margin_limit" -v status="$status" '
   NR == 2 { first = "RSS " $3 " MB, " $4 " threads, " $5 " files at " $1 " s" }
   NR > 1 && $2 == "random" { n++; t[n] = $1; r[n] = $3; th[n] = $4; f[n] = $5 }
+  function Slope(from, to,    i, m, sx, sy, sxx, sxy) {
+    for (i = from; i <= to; i++) { m++; sx += t[i]; sy += r[i]; sxx += t[i] * t[i]; sxy += t[i] * r[i] }
+    return (m > 1 && m * sxx - sx * sx > 0) ? (m * sxy - sx * sy) / (m * sxx - sx * sx) * 60 : 0
+  }
   END {
     if (n < 3) { print "soak: FAIL: only " n " samples in random mode"; exit 1 }
     settle = int(n / 3); if (settle < 1) settle = 1
@@ -199,20 +203,26 @@ awk -F, -v slope_limit="$slope_limit" -v margin_limit="$margin_limit" -v status=
       if (th[i] > thmax) thmax = th[i]
       if (f[i] > fmax) fmax = f[i]
     }
-    # Least-squares slope of memory over the samples after the settling third, MB a minute.
-    for (i = settle + 1; i <= n; i++) { m++; sx += t[i]; sy += r[i]; sxx += t[i] * t[i]; sxy += t[i] * r[i] }
-    slope = (m > 1 && m * sxx - sx * sx > 0) ? (m * sxy - sx * sy) / (m * sxx - sx * sx) * 60 : 0
+    # Least-squares slopes of memory, MB a minute, over the samples after the settling third
+    # and over each half of them: growth that goes on shows in both halves, a one-time rise
+    # (something first used late) in one.
+    slope = Slope(settle + 1, n)
+    half = int((settle + 1 + n) / 2)
+    early = Slope(settle + 1, half)
+    late = Slope(half, n)
     mid = int((n + 1) / 2)
     print "soak: show         start: " first
     printf "soak: random mode  start: RSS %s MB, %s threads, %s files\n", r[1], th[1], f[1]
     printf "soak:              middle: RSS %s MB, %s threads, %s files\n", r[mid], th[mid], f[mid]
     printf "soak:              end:    RSS %s MB, %s threads, %s files\n", r[n], th[n], f[n]
-    printf "soak: memory trend after settling %.2f MB/min (limit %s); settled level %s MB\n", slope, slope_limit, rmax
+    printf "soak: memory trend after settling %.2f MB/min (halves %.2f, %.2f; limit %s); settled level %s MB\n", slope, early, late, slope_limit, rmax
     bad = 0
     if (status != 0) { print "soak: FAIL: exit status " status; bad = 1 }
     # Over a few minutes the ups and downs of the allocator outweigh a trend: the slope counts
     # from five minutes of samples after settling.
-    if (t[n] - t[settle + 1] >= 300 && slope > slope_limit) { print "soak: FAIL: resident memory grows"; bad = 1 }
+    if (t[n] - t[settle + 1] >= 300 && early > slope_limit && late > slope_limit) {
+      print "soak: FAIL: resident memory keeps growing"; bad = 1
+    }
     if (r[n] > rmax + margin_limit) { print "soak: FAIL: resident memory ended " r[n] - rmax " MB above the settled level"; bad = 1 }
     if (th[n] > thmax) { print "soak: FAIL: threads grew from " thmax " to " th[n]; bad = 1 }
     if (f[n] > fmax) { print "soak: FAIL: open files grew from " fmax " to " f[n]; bad = 1 }
