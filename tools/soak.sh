@@ -124,7 +124,8 @@ surround_lit() {
   convert "$out/window.png" -colorspace gray -threshold 2% "$out/surround.png" \
     -compose multiply -composite -format "%[fx:mean / $surround_area]" info: 2>/dev/null || echo 1
 }
-logo_shows() { awk -v lit="$(surround_lit)" 'BEGIN { exit !(lit < 0.05) }'; }
+# The torus, drawn over the logo, may light part of the surround; the show lights all of it.
+logo_shows() { awk -v lit="$(surround_lit)" 'BEGIN { exit !(lit < 0.5) }'; }
 
 random_start=""
 next=$start
