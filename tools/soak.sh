@@ -108,28 +108,38 @@ echo "seconds,phase,rss_mb,threads,files" >"$samples"
 echo "soak: pid $pid, window $window on $DISPLAY, samples in $samples"
 next=$start
 # The show has ended when its closing logo covers the picture: the logo modulates the scene,
-# so where it is black the window is exactly black, while the show's glow lights every pixel.
-# Space is taken only from tick 288 on (a few seconds after the logo comes) and hides the
-# logo, so it is pressed while the logo shows until the logo goes. The wall time the show
-# takes depends on the machine's load; its ticks never run ahead of the wall clock.
+# so its black surround is exactly black while the scene shows through its letters; the
+# show's glow lights nearly every pixel, random mode's too. Space is taken only from tick 288
+# on (a few seconds after the logo comes) and hides the logo, so it is pressed while the logo
+# shows, and random mode counts from a press after which the logo stayed away for a minute
+# (the show has dark moments of its own). The wall time the show takes depends on the
+# machine's load; its ticks never run ahead of the wall clock.
 geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 logo="$here/assets/pictures/logo.bmp"
 top=$((${geometry#*x} / 16))  # the information line
 convert "$logo" -colorspace gray -resize "$geometry!" -threshold 2% -negate -fill black \
   -draw "rectangle 0,0,${geometry%x*},$top" "$out/surround.png"
+convert "$logo" -colorspace gray -resize "$geometry!" -threshold 25% "$out/letters.png"
 surround_area=$(convert "$out/surround.png" -format '%[fx:mean]' info:)
-# The share of the logo's black surround that is lit in the window now.
-surround_lit() {
-  import -window "$window" "$out/window.png" 2>/dev/null || { echo 1; return; }
-  convert "$out/window.png" -colorspace gray -threshold 2% "$out/surround.png" \
-    -compose multiply -composite -format "%[fx:mean / $surround_area]" info: 2>/dev/null || echo 1
+letters_area=$(convert "$out/letters.png" -format '%[fx:mean]' info:)
+# The shares of the logo's surround and of its letters that are lit in the window now.
+lit_shares() {
+  import -window "$window" "$out/window.png" 2>/dev/null || { echo "1 1"; return; }
+  local surround letters
+  surround=$(convert "$out/window.png" -colorspace gray -threshold 2% "$out/surround.png" \
+    -compose multiply -composite -format "%[fx:mean / $surround_area]" info: 2>/dev/null) || surround=1
+  letters=$(convert "$out/window.png" -colorspace gray -threshold 2% "$out/letters.png" \
+    -compose multiply -composite -format "%[fx:mean / $letters_area]" info: 2>/dev/null) || letters=1
+  echo "$surround $letters"
 }
-# The torus, drawn over the logo, may light part of the surround; the show lights all of it.
-logo_shows() { awk -v lit="$(surround_lit)" 'BEGIN { exit !(lit < 0.5) }'; }
+logo_shows() {
+  lit_shares | awk '{ exit !($1 < 0.2 && $2 > $1 + 0.1) }'
+}
 
 random_start=""
 next=$start
 seen=0
+pressed=""
 while [ -z "$random_start" ]; do
   alive
   now=$(date +%s)
@@ -138,27 +148,28 @@ while [ -z "$random_start" ]; do
     next=$((next + interval))
   fi
   if [ $((now - start)) -ge "$show_limit" ]; then
-    echo "soak: FAIL: no closing logo (the show's end) within $show_limit s" >&2
+    echo "soak: FAIL: no random mode within $show_limit s" >&2
     exit 1
   fi
   if [ $((now - start)) -ge "$show_seconds" ] && logo_shows; then
     seen=$((seen + 1))
+    pressed=""
   else
     seen=0
   fi
   if [ "$seen" -ge 2 ]; then
     xdotool key --window "$window" space
-    sleep 3
-    if ! logo_shows && { sleep 2; ! logo_shows; }; then
-      random_start=$(date +%s)
-    fi
+    pressed=$(date +%s)
+    seen=0
+  elif [ -n "$pressed" ] && [ $((now - pressed)) -ge 60 ]; then
+    random_start=$pressed
   fi
   sleep 2
 done
 
 echo "soak: random mode from $((random_start - start)) s, for $minutes min"
-end=$((random_start + minutes * 60))
-next=$random_start
+end=$(($(date +%s) + minutes * 60))
+next=$(date +%s)
 while :; do
   alive
   now=$(date +%s)
