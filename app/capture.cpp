@@ -1,63 +1,42 @@
 #include "app/capture.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <stdexcept>
-#include <vector>
 
+#include "app/interruption.h"
 #include "app/mainform.h"
+#include "app/png_capture.h"
+#include "app/progress.h"
+#include "app/video_recorder.h"
 #include "audio/offline_mpt_player.h"
 #include "platform/cadencer.h"
 #include "platform/fullscreen_viewer.h"
-#include "platform/offscreen_context.h"
-
-extern char** environ;
 
 namespace app {
 namespace {
 
-constexpr int kFramesPerSecond = 60;
-constexpr int kAudioRate = 44100;
-constexpr int kAudioFramesPerVideoFrame = kAudioRate / kFramesPerSecond;  // 735
+// A capture spanning at least this many ticks reports progress as a recording does.
+constexpr int kLongCaptureTicks = 30;
 
-// ffmpeg reads a file argument as a URL or an option unless told it is a plain file.
-std::string FileArgument(const std::string& path) { return "file:" + path; }
-
-// Starts a program with an argument vector (no shell involved); with `input` set, its
-// standard input is a pipe returned there.
-pid_t Spawn(const std::vector<std::string>& args, FILE** input) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  int fds[2] = {-1, -1};
-  if (input) {
-    if (pipe(fds) != 0) throw std::runtime_error("record: cannot make a pipe to ffmpeg");
-    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
+template <typename Make>
+auto Checked(const char* what, Make make) {
+  try {
+    return make();
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string(what) + ": " + e.what());
   }
-  pid_t pid = -1;
-  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (input) close(fds[0]);
-  if (error != 0) {
-    if (input) close(fds[1]);
-    throw std::runtime_error("record: cannot start ffmpeg (is it installed?)");
-  }
-  if (input) *input = fdopen(fds[1], "wb");
-  return pid;
 }
 
-int Wait(pid_t pid) {
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+std::string Clock(double seconds) {
+  const long whole = std::lround(seconds);
+  char text[32];
+  std::snprintf(text, sizeof(text), "%ld:%02ld", whole / 60, whole % 60);
+  return text;
 }
 
 }  // namespace
@@ -65,95 +44,102 @@ int Wait(pid_t pid) {
 TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPlayer& player)
     : form_(form), options_(options), player_(player) {
   if (!options_.captureDir.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(options_.captureDir, error);
-    if (error) {
-      throw std::runtime_error("capture: cannot make folder " + options_.captureDir + ": " +
-                               error.message());
-    }
+    png_ = Checked("capture", [&] { return std::make_unique<TPngCapture>(options_.captureDir); });
   }
   if (!options_.recordPath.empty()) {
-    const auto stem = std::filesystem::temp_directory_path() /
-                      ("pelmit-" + std::to_string(getpid()));
-    videoTemp_ = stem.string() + "-video.mp4";
-    audioTemp_ = stem.string() + "-audio.f32";
-    audio_ = std::fopen(audioTemp_.c_str(), "wb");
-    if (!audio_) throw std::runtime_error("record: cannot write " + audioTemp_);
-    encoder_ = Spawn({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "rawvideo",
-                      "-pixel_format", "rgba", "-video_size", "1024x768", "-framerate",
-                      std::to_string(kFramesPerSecond), "-i", "pipe:0", "-c:v", "libx264",
-                      "-preset", "veryfast", "-crf", "20", "-pix_fmt", "yuv420p",
-                      FileArgument(videoTemp_)},
-                     &video_);
+    recorder_ =
+        Checked("record", [&] { return std::make_unique<TVideoRecorder>(options_.recordPath); });
+    // A refusing ffmpeg shows as a failed write, which says why, not as a silent death.
+    signal(SIGPIPE, SIG_IGN);
   }
+  const int first = options_.fromTick;
+  const int last = options_.EndTick();
+  if (recorder_ || last - first >= kLongCaptureTicks) {
+    progress_ = std::make_unique<TProgress>(recorder_ ? "record" : "capture", first, last, stderr,
+                                            isatty(STDERR_FILENO) != 0);
+  }
+  interruption_ = std::make_unique<TInterruption>();
   form_.GLFullScreenViewer1->OnAfterRender = [this] { AfterRender(); };
 }
 
 TCapture::~TCapture() {
   form_.GLFullScreenViewer1->OnAfterRender = nullptr;
-  if (video_) std::fclose(video_);
-  if (encoder_ > 0) Wait(encoder_);
-  if (audio_) std::fclose(audio_);
-  if (!videoTemp_.empty()) std::remove(videoTemp_.c_str());
-  if (!audioTemp_.empty()) std::remove(audioTemp_.c_str());
+}
+
+void TCapture::Stop() {
+  if (stopRequested_) return;
+  stopRequested_ = true;
+  form_.RequestStop();
 }
 
 void TCapture::AfterRender() {
+  if (interruptedBy_) return;
   const int tick = form_.State().Tick;
-  if (options_.captureTicks.count(tick) && !saved_.count(tick)) SavePNG(tick);
-  if (video_) AppendVideoFrames();
-  if (!stopRequested_ && tick >= options_.EndTick()) {
-    stopRequested_ = true;
-    form_.RequestStop();
+  if (const int signal = TInterruption::Pending()) {
+    interruptedBy_ = signal;
+    interruptedAt_ = tick;
+    Stop();
+    return;
   }
-}
-
-void TCapture::SavePNG(int tick) {
-  saved_.insert(tick);
   auto* viewer = form_.GLFullScreenViewer1;
-  const auto pixels = platform::ReadFramebufferRGBA(viewer->Width(), viewer->Height());
-  char name[32];
-  std::snprintf(name, sizeof(name), "tick%03d.png", tick);
-  const std::string path = (std::filesystem::path(options_.captureDir) / name).string();
-  if (!platform::WritePNG(path, viewer->Width(), viewer->Height(), pixels)) {
-    throw std::runtime_error("capture: cannot write " + path);
+  if (png_ && options_.captureTicks.count(tick) && !saved_.count(tick)) {
+    saved_.insert(tick);
+    const std::string path = Checked(
+        "capture", [&] { return png_->Save(tick, viewer->OutputWidth(), viewer->OutputHeight()); });
+    if (progress_) progress_->Close();
+    std::fprintf(stderr, "capture: tick %d -> %s\n", tick, path.c_str());
   }
-  std::fprintf(stderr, "capture: tick %d -> %s\n", tick, path.c_str());
+  if (recorder_) AppendVideoFrames();
+  if (progress_) progress_->Frame(form_.GLCadencer1->GetCurrentTime());
+  if (tick >= options_.EndTick()) Stop();
 }
 
 // The video keeps pace with the clock: a frame that took longer than 1/60 s of virtual time
 // is repeated, so pictures and music stay together.
 void TCapture::AppendVideoFrames() {
-  auto* viewer = form_.GLFullScreenViewer1;
+  constexpr int kRate = TVideoRecorder::kFramesPerSecond;
   const double now = form_.GLCadencer1->GetCurrentTime();
-  const int due = std::max(framesWritten_ + 1, static_cast<int>(std::lround(now * kFramesPerSecond)));
-  const auto pixels = platform::ReadFramebufferRGBA(viewer->Width(), viewer->Height());
-  std::vector<float> music(static_cast<std::size_t>(kAudioFramesPerVideoFrame) * 2);
-  for (; framesWritten_ < due; ++framesWritten_) {
-    if (std::fwrite(pixels.data(), 1, pixels.size(), video_) != pixels.size()) {
-      throw std::runtime_error("record: ffmpeg stopped taking frames");
-    }
-    player_.Render(music.data(), kAudioFramesPerVideoFrame);
-    std::fwrite(music.data(), sizeof(float), music.size(), audio_);
-  }
+  const int written = recorder_->FramesWritten();
+  const int due = std::max(written + 1, static_cast<int>(std::lround(now * kRate)));
+  const int repeat = due - written;
+  const std::size_t frames =
+      static_cast<std::size_t>(repeat) * TVideoRecorder::kAudioFramesPerVideoFrame;
+  music_.resize(frames * 2);
+  player_.Render(music_.data(), frames);
+  auto* viewer = form_.GLFullScreenViewer1;
+  // ffmpeg stopped taking frames: Finish says why.
+  if (!recorder_->AddFrame(viewer->OutputWidth(), viewer->OutputHeight(), repeat, music_.data()))
+    Stop();
 }
 
-void TCapture::Finish() {
-  if (!video_) return;
-  std::fclose(video_);
-  video_ = nullptr;
-  std::fclose(audio_);
-  audio_ = nullptr;
-  const int encoded = Wait(encoder_);
-  encoder_ = -1;
-  if (encoded != 0) throw std::runtime_error("record: ffmpeg failed to encode the frames");
-  const pid_t mux = Spawn({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i",
-                           FileArgument(videoTemp_), "-f", "f32le", "-ar",
-                           std::to_string(kAudioRate), "-ac", "2", "-i",
-                           FileArgument(audioTemp_), "-c:v", "copy", "-c:a", "aac", "-b:a",
-                           "192k", "-shortest", FileArgument(options_.recordPath)},
-                          nullptr);
-  if (Wait(mux) != 0) throw std::runtime_error("record: ffmpeg failed to add the music");
+int TCapture::Finish() {
+  if (progress_) progress_->Close();
+  const int signal = interruptedBy_ ? interruptedBy_ : TInterruption::Pending();
+  const char* name = signal ? sigabbrev_np(signal) : nullptr;
+  if (signal && !recorder_) {
+    std::fprintf(stderr, "capture: interrupted by SIG%s at tick %d; the frames saved so far stay\n",
+                 name, interruptedAt_);
+  }
+  if (recorder_) {
+    const double seconds =
+        static_cast<double>(recorder_->FramesWritten()) / TVideoRecorder::kFramesPerSecond;
+    try {
+      recorder_->Finish();
+    } catch (const std::runtime_error& e) {
+      if (!signal) throw std::runtime_error(std::string("record: ") + e.what());
+      std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; nothing was kept: %s\n", name,
+                   interruptedAt_, e.what());
+      return TInterruption::ExitStatus(signal);
+    }
+    if (signal) {
+      std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; the %s recorded are in %s\n",
+                   name, interruptedAt_, Clock(seconds).c_str(), recorder_->Path().c_str());
+    } else {
+      std::fprintf(stderr, "record: %d frames (%s) written to %s\n", recorder_->FramesWritten(),
+                   Clock(seconds).c_str(), recorder_->Path().c_str());
+    }
+  }
+  return signal ? TInterruption::ExitStatus(signal) : 0;
 }
 
 }  // namespace app

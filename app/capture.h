@@ -1,12 +1,12 @@
 #pragma once
-// Headless runs: the show on the virtual clock, its frames saved as PNGs at chosen ticks or
-// piped, with the music rendered on the same clock, into a video.
+// Headless runs: the show on the virtual clock, its frames saved as PNGs at chosen ticks or,
+// with the music rendered on the same clock, recorded as a video; progress on standard error,
+// and an interrupted run keeps what it made whole.
 
-#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
-#include <sys/types.h>
+#include <vector>
 
 #include "app/options.h"
 
@@ -17,37 +17,42 @@ class OfflineMptPlayer;
 namespace app {
 
 class Tmainform;
+class TInterruption;
+class TPngCapture;
+class TProgress;
+class TVideoRecorder;
 
 class TCapture {
  public:
-  // Hooks into the form's viewer; throws std::runtime_error when an output cannot be opened.
+  // Hooks into the form's viewer. Checks every output place first and throws
+  // std::runtime_error naming it and why when one cannot be written.
   TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPlayer& player);
   ~TCapture();
   TCapture(const TCapture&) = delete;
   TCapture& operator=(const TCapture&) = delete;
 
-  // Completes the video (muxes the music in); call after the run. Throws on failure.
-  void Finish();
-  int FramesWritten() const { return framesWritten_; }
+  // Completes the run after the show stopped: the video gets its name once checked whole.
+  // Returns the exit status (128 + the signal's number for an interrupted run); throws
+  // naming the file and why when the video cannot be made.
+  int Finish();
 
  private:
   void AfterRender();
-  void SavePNG(int tick);
   void AppendVideoFrames();
+  void Stop();
 
   Tmainform& form_;
   TOptions options_;
   audio::OfflineMptPlayer& player_;
+  std::unique_ptr<TPngCapture> png_;
+  std::unique_ptr<TVideoRecorder> recorder_;
+  std::unique_ptr<TProgress> progress_;
+  std::unique_ptr<TInterruption> interruption_;
   std::set<int> saved_;
+  std::vector<float> music_;
   bool stopRequested_ = false;
-
-  // Recording.
-  FILE* video_ = nullptr;  // ffmpeg's standard input
-  pid_t encoder_ = -1;
-  FILE* audio_ = nullptr;
-  std::string videoTemp_;
-  std::string audioTemp_;
-  int framesWritten_ = 0;
+  int interruptedBy_ = 0;
+  int interruptedAt_ = 0;
 };
 
 }  // namespace app

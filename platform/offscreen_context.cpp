@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -61,9 +62,30 @@ std::vector<std::uint8_t> ReadFramebufferRGBA(int width, int height) {
   return topDown;
 }
 
+void ReadFramebufferBGRABottomUp(int width, int height, std::uint8_t* out) {
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
+}
+
+std::vector<std::uint8_t> EncodePNG(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  int size = 0;
+  unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &size);
+  if (!png) return {};
+  std::vector<std::uint8_t> bytes(png, png + size);
+  STBIW_FREE(png);
+  return bytes;
+}
+
 bool WritePNG(const std::string& path, int width, int height,
               const std::vector<std::uint8_t>& rgba) {
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+  const std::vector<std::uint8_t> png = EncodePNG(width, height, rgba);
+  if (png.empty()) return false;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  // A full disk may show only when the buffered bytes go out, at the close.
+  const bool closed = std::fclose(file) == 0;
+  return written && closed;
 }
 
 std::vector<std::uint8_t> ReadPNG(const std::string& path, int& width, int& height) {

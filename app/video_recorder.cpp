@@ -1,0 +1,148 @@
+#include "app/video_recorder.h"
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/ffmpeg_process.h"
+#include "app/media_check.h"
+#include "platform/offscreen_context.h"
+
+namespace app {
+namespace {
+
+// Enough to keep the writer busy while a frame renders; each slot holds one picture.
+constexpr std::size_t kQueueSlots = 4;
+// Below this the disk counts as full when ffmpeg's file came out broken.
+constexpr unsigned long long kFullDiskBytes = 4ull << 20;
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t done = write(fd, bytes, size);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += done;
+    size -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+bool DiskFull(int fd) {
+  struct statvfs fs {};
+  return fstatvfs(fd, &fs) == 0 &&
+         static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kFullDiskBytes;
+}
+
+}  // namespace
+
+TVideoRecorder::TVideoRecorder(const std::string& path) : output_(path), queue_(kQueueSlots) {
+  const std::string ext = std::filesystem::path(path).extension().string();
+  if (ext != ".mp4" && ext != ".m4v" && ext != ".mov") {
+    throw std::runtime_error("cannot record " + path + ": name it .mp4, .m4v or .mov");
+  }
+  if (!FoundOnPath("ffmpeg")) {
+    throw std::runtime_error("cannot record " + path +
+                             ": ffmpeg is not installed (no ffmpeg on PATH)");
+  }
+}
+
+TVideoRecorder::~TVideoRecorder() {
+  if (!writer_.joinable()) return;
+  // Abandoned: ffmpeg goes first, so that a writer stuck in a full pipe gets an error.
+  ffmpeg_->Kill();
+  queue_.Fail();
+  writer_.join();
+}
+
+void TVideoRecorder::Start(int width, int height) {
+  width_ = width;
+  height_ = height;
+  const std::string ext = std::filesystem::path(output_.Path()).extension().string();
+  // ffmpeg writes /dev/fd/4, whose name says nothing of the container.
+  const std::string container = ext == ".mov" ? "mov" : "mp4";
+  ffmpeg_ = std::make_unique<TFfmpegProcess>(
+      std::vector<std::string>{
+          "ffmpeg", "-nostdin", "-y", "-loglevel", "error",
+          // The picture as GL reads it: no conversion or flip on our side.
+          "-f", "rawvideo", "-pixel_format", "bgra", "-video_size",
+          std::to_string(width) + "x" + std::to_string(height), "-framerate",
+          std::to_string(kFramesPerSecond), "-i", "pipe:0",
+          // Nothing to find out about the music, and it must not wait for more of it than we
+          // wrote before the next picture: the picture pipe is full by then. In the run the
+          // music lags the picture in ffmpeg's queues by the encoder's delay.
+          "-f", "f32le", "-ar", std::to_string(kAudioRate), "-ac", "2", "-probesize", "32",
+          "-analyzeduration", "0", "-thread_queue_size", "4096", "-i", "pipe:3",
+          // yuv420p needs even sides.
+          "-vf", "vflip,crop=trunc(iw/2)*2:trunc(ih/2)*2", "-sws_flags", "neighbor",
+          "-c:v", "libx264", "-preset", "ultrafast", "-crf", "20", "-pix_fmt", "yuv420p",
+          "-c:a", "aac", "-b:a", "192k", "-f", container, "file:/dev/fd/4"},
+      output_.Descriptor());
+  writer_ = std::thread([this] { WriteFrames(); });
+}
+
+bool TVideoRecorder::AddFrame(int width, int height, int repeat, const float* music) {
+  if (!ffmpeg_) Start(width, height);
+  if (width != width_ || height != height_) {
+    Fail("the picture changed size from " + std::to_string(width_) + "x" +
+         std::to_string(height_) + " to " + std::to_string(width) + "x" + std::to_string(height));
+  }
+  TFrameSlot* slot = queue_.Free();
+  if (!slot) return false;
+  slot->pixels.resize(static_cast<std::size_t>(width) * height * 4);
+  platform::ReadFramebufferBGRABottomUp(width, height, slot->pixels.data());
+  slot->repeat = repeat;
+  slot->music.assign(music, music + static_cast<std::size_t>(repeat) * kAudioFramesPerVideoFrame * 2);
+  queue_.Push();
+  framesQueued_ += repeat;
+  return true;
+}
+
+// The writer thread. Music goes first: ffmpeg holds the picture back for its encoder's
+// look-ahead, and music it is already waiting for is never stuck behind a full picture pipe.
+void TVideoRecorder::WriteFrames() {
+  const std::size_t musicBytes = sizeof(float) * kAudioFramesPerVideoFrame * 2;
+  while (TFrameSlot* slot = queue_.Front()) {
+    for (int r = 0; r < slot->repeat; ++r) {
+      if (!WriteAll(ffmpeg_->AudioInput(), slot->music.data() + r * kAudioFramesPerVideoFrame * 2,
+                    musicBytes) ||
+          !WriteAll(ffmpeg_->VideoInput(), slot->pixels.data(), slot->pixels.size())) {
+        writeError_ = errno;
+        queue_.Fail();
+        return;
+      }
+    }
+    queue_.Pop();
+  }
+}
+
+void TVideoRecorder::Fail(const std::string& why) const {
+  throw std::runtime_error("cannot write " + output_.Path() + ": " + why);
+}
+
+void TVideoRecorder::Finish() {
+  if (!ffmpeg_) Fail("no frame was rendered");
+  queue_.Close();
+  writer_.join();
+  ffmpeg_->CloseInputs();
+  const bool exited = ffmpeg_->Wait();
+  const std::string said = ffmpeg_->LastMessage();
+  const std::string quoted = said.empty() ? "" : " (ffmpeg: " + said + ")";
+  const std::string problem = IsoMediaProblem(output_.Descriptor());
+  if (exited && writeError_ == 0 && problem.empty()) {
+    output_.Publish();
+    return;
+  }
+  if (DiskFull(output_.Descriptor())) Fail(OutputProblem(output_.Path(), ENOSPC) + quoted);
+  if (!exited || writeError_ != 0) Fail("ffmpeg failed" + quoted);
+  Fail("ffmpeg's file is broken: " + problem + quoted);
+}
+
+}  // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+// The show as a video file: each rendered picture and its music go through a bounded queue to
+// a writer thread that feeds one ffmpeg run (picture and music encoded together), which writes
+// an unnamed file beside the result. Only a file checked to be whole gets the result's name.
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/frame_queue.h"
+#include "app/output_file.h"
+
+namespace app {
+
+class TFfmpegProcess;
+
+class TVideoRecorder {
+ public:
+  static constexpr int kFramesPerSecond = 60;
+  static constexpr int kAudioRate = 44100;
+  static constexpr int kAudioFramesPerVideoFrame = kAudioRate / kFramesPerSecond;  // 735
+
+  // Checks, before anything is rendered, that the file can be made and ffmpeg is there;
+  // throws std::runtime_error naming the file and why.
+  explicit TVideoRecorder(const std::string& path);
+  ~TVideoRecorder();  // a recording not finished leaves nothing at the path
+  TVideoRecorder(const TVideoRecorder&) = delete;
+  TVideoRecorder& operator=(const TVideoRecorder&) = delete;
+
+  // Reads the picture just rendered (width x height) and queues it, shown `repeat` times,
+  // with `music` (repeat x kAudioFramesPerVideoFrame stereo frames). ffmpeg starts with the
+  // first frame. False once ffmpeg takes no more (Finish then says why).
+  bool AddFrame(int width, int height, int repeat, const float* music);
+  // Ends the streams, checks the file and gives it its name; throws naming the file and why.
+  void Finish();
+  int FramesWritten() const { return framesQueued_; }
+  const std::string& Path() const { return output_.Path(); }
+
+ private:
+  void Start(int width, int height);
+  void WriteFrames();
+  [[noreturn]] void Fail(const std::string& why) const;
+
+  TOutputFile output_;
+  std::unique_ptr<TFfmpegProcess> ffmpeg_;
+  TFrameQueue queue_;
+  std::thread writer_;
+  int writeError_ = 0;  // errno of the writer's failed write, read after joining it
+  int width_ = 0;
+  int height_ = 0;
+  int framesQueued_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#include "app/progress.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+TEST(Progress, ALineSaysTicksPercentRateAndTimeLeft) {
+  struct TCase {
+    double showTime, first, last, fps, left;
+    const char* line;
+  };
+  const TCase cases[] = {
+      {0, 0, 295, 0, 0, "record: tick 0 of 295 (0%), 0.0 frames/s, 0:00 left"},
+      {147.6, 0, 295, 41.26, 262.4, "record: tick 147 of 295 (50%), 41.3 frames/s, 4:22 left"},
+      {295, 0, 295, 58, 0, "record: tick 295 of 295 (100%), 58.0 frames/s, 0:00 left"},
+      // From a later start the ticks count from there.
+      {255, 250, 260, 12, 5, "record: tick 5 of 10 (50%), 12.0 frames/s, 0:05 left"},
+      {10, 0, 1000, 1, 3725, "record: tick 10 of 1000 (1%), 1.0 frames/s, 1:02:05 left"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(app::TProgress::Line("record", c.showTime, c.first, c.last, c.fps, c.left), c.line);
+  }
+}
+
+// Off a terminal: one line at the start and each time another 5 % is done, whatever the frame rate. On a
+// terminal: the one line rewritten, at most four times a second, and the last state shown.
+TEST(Progress, OffATerminalEveryFivePercentOnATerminalInPlace) {
+  for (const bool inPlace : {false, true}) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    steady_clock::time_point now{};
+    app::TProgress progress("record", 0, 10, out, inPlace, [&] { return now; });
+    // 600 frames of 1/60 s of show, each rendered in 10 ms.
+    for (int frame = 1; frame <= 600; ++frame) {
+      now += milliseconds(10);
+      progress.Frame(frame / 60.0);
+    }
+    progress.Close();
+    std::fclose(out);
+    const std::string written(text, size);
+    std::free(text);
+    if (!inPlace) {
+      std::vector<std::string> lines;
+      for (std::size_t at = 0, end; (end = written.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.push_back(written.substr(at, end - at));
+      }
+      // The first frame says the run has begun.
+      ASSERT_EQ(lines.size(), 21u) << written;
+      EXPECT_EQ(lines[0], "record: tick 0 of 10 (0%), 100.0 frames/s, 0:06 left");
+      EXPECT_EQ(lines[10], "record: tick 5 of 10 (50%), 100.0 frames/s, 0:03 left");
+      EXPECT_EQ(lines[20], "record: tick 10 of 10 (100%), 100.0 frames/s, 0:00 left");
+      EXPECT_EQ(written.find('\r'), std::string::npos);
+    } else {
+      // 6 s of rendering: a rewrite every 250 ms, the last at 100 %, then the line ends.
+      EXPECT_EQ(std::count(written.begin(), written.end(), '\r'), 24) << written;
+      EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1);
+      EXPECT_NE(written.rfind("\rrecord: tick 10 of 10 (100%), 100.0 frames/s, 0:00 left\x1b[K\n"),
+                std::string::npos)
+          << written;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+// The recording and capture tools as a user meets them: the real program, its messages on
+// standard error, its exit status and what it leaves on the disk.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private folder per test, standing in for the system's temporary folder as well.
+class Recording : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("pelmit-recording-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "tmp");
+    fs::create_directories(root_ / "out");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Everything in `folder`, hidden names included.
+  static std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  fs::path root_;
+};
+
+// The program started with its standard error on a pipe (so not a terminal), TMPDIR on the
+// test's folder and PATH as given.
+class TRun {
+ public:
+  TRun(const std::vector<std::string>& arguments, const fs::path& tmp, const std::string& path) {
+    std::vector<std::string> args = {PELMIT_BINARY};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> env = {"TMPDIR=" + tmp.string(), "PATH=" + path,
+                                    "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("TMPDIR=", 0) != 0 && entry.rfind("PATH=", 0) != 0 &&
+          entry.rfind("ASAN_OPTIONS=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0) {
+        env.push_back(entry);
+      }
+    }
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    stderr_ = fdopen(fds[0], "r");
+  }
+  ~TRun() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      Wait();
+    }
+    if (stderr_) std::fclose(stderr_);
+  }
+  TRun(const TRun&) = delete;
+  TRun& operator=(const TRun&) = delete;
+
+  // The next line of its standard error; false at its end.
+  bool NextLine(std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::fgetc(stderr_)) != EOF && c != '\n') line += static_cast<char>(c);
+    if (c == EOF && line.empty()) return false;
+    text_ += line + "\n";
+    return true;
+  }
+  // Reads the rest of its messages and waits for its end; the wait status.
+  int Wait() {
+    std::string line;
+    while (NextLine(line)) {
+    }
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+  void Signal(int signal) { kill(pid_, signal); }
+  const std::string& Text() const { return text_; }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* stderr_ = nullptr;
+  std::string text_;
+};
+
+std::string SystemPath() {
+  const char* path = std::getenv("PATH");
+  return path ? path : "/usr/bin:/bin";
+}
+
+// The exit status, or 1000 + the signal that ended the process.
+int ExitCode(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+// What ffprobe says of a file's streams, a line "video,2.000000" per stream.
+std::string Streams(const fs::path& file) {
+  const std::string command = "ffprobe -v error -show_entries stream=codec_type,duration -of "
+                              "csv=p=0 '" + file.string() + "' 2>&1";
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof(buffer), p)) out += buffer;
+    pclose(p);
+  }
+  return out;
+}
+
+double StreamSeconds(const std::string& streams, const std::string& type) {
+  std::smatch m;
+  if (!std::regex_search(streams, m, std::regex(type + ",([0-9.]+)"))) return -1;
+  return std::stod(m[1]);
+}
+
+// Progress lines when standard error is not a terminal: one every few percent, ascending, the
+// last at 100 %, each with the rate and the time left; then the result, picture and music.
+TEST_F(Recording, ReportsProgressAndMakesAVideoWithItsMusic) {
+  const fs::path video = root_ / "out" / "show.mp4";
+  TRun run({"--seed", "7", "--record", video.string(), "--until", "2"}, root_ / "tmp",
+           SystemPath());
+  ASSERT_EQ(ExitCode(run.Wait()), 0) << run.Text();
+
+  const std::regex progress(
+      R"(record: tick (\d+) of 2 \((\d+)%\), [0-9.]+ frames/s, \d+:\d\d left)");
+  std::vector<int> percents;
+  std::istringstream lines(run.Text());
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::smatch m;
+    if (std::regex_match(line, m, progress)) {
+      const int percent = std::stoi(m[2]);
+      EXPECT_EQ(std::stoi(m[1]), percent * 2 / 100) << line;
+      percents.push_back(percent);
+    }
+  }
+  ASSERT_GE(percents.size(), 10u) << run.Text();
+  for (std::size_t i = 1; i < percents.size(); ++i) EXPECT_GT(percents[i], percents[i - 1]);
+  EXPECT_LE(percents.size(), 21u) << "a line every few percent, not every frame";
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_NE(run.Text().find("written to " + video.string()), std::string::npos) << run.Text();
+
+  const std::string streams = Streams(video);
+  EXPECT_NEAR(StreamSeconds(streams, "video"), 2.0, 0.1) << streams;
+  EXPECT_NEAR(StreamSeconds(streams, "audio"), 2.0, 0.1) << streams;
+  EXPECT_EQ(Listing(root_ / "out"), std::vector<std::string>{"show.mp4"});
+  EXPECT_TRUE(Listing(root_ / "tmp").empty());
+}
+
+// Ctrl-C, SIGTERM or a closed terminal keeps what was recorded as a playable video with its
+// music, and the exit status is the one a shell shows for the signal.
+TEST_F(Recording, AnInterruptKeepsWhatWasRecorded) {
+  const std::pair<int, const char*> signals[] = {
+      {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+  for (const auto& [signal, name] : signals) {
+    const fs::path video = root_ / "out" / "cut.mp4";
+    fs::remove(video);
+    TRun run({"--seed", "7", "--record", video.string(), "--until", "6"}, root_ / "tmp",
+             SystemPath());
+    std::string line;
+    while (run.NextLine(line) && line.find("(20%)") == std::string::npos) {
+    }
+    run.Signal(signal);
+    EXPECT_EQ(ExitCode(run.Wait()), 128 + signal) << name << "\n" << run.Text();
+    EXPECT_NE(run.Text().find(std::string("interrupted by ") + name), std::string::npos)
+        << run.Text();
+
+    const std::string streams = Streams(video);
+    const double seconds = StreamSeconds(streams, "video");
+    EXPECT_GE(seconds, 1.0) << name << "\n" << streams;
+    EXPECT_LT(seconds, 5.9) << name << "\n" << streams;
+    EXPECT_NEAR(StreamSeconds(streams, "audio"), seconds, 0.1) << name << "\n" << streams;
+    EXPECT_EQ(Listing(root_ / "out"), std::vector<std::string>{"cut.mp4"}) << name;
+    EXPECT_TRUE(Listing(root_ / "tmp").empty()) << name;
+  }
+}
+
+// Each failure is one line naming the file and why, exit status 1, and nothing at the path:
+// the output place and ffmpeg are checked before anything is rendered (no progress line), and
+// an ffmpeg that refuses the job is reported, not a silent death by SIGPIPE.
+TEST_F(Recording, FailuresNameTheFileAndWhy) {
+  const fs::path fakeBin = root_ / "bin";
+  fs::create_directories(fakeBin);
+  {
+    std::ofstream refusing(fakeBin / "ffmpeg");
+    refusing << "#!/bin/sh\necho \"Unknown encoder 'libx264'\" >&2\nexit 1\n";
+  }
+  fs::permissions(fakeBin / "ffmpeg", fs::perms::owner_all);
+  const fs::path video = root_ / "out" / "r.mp4";
+  const std::string missing = (root_ / "no-such-folder" / "r.mp4").string();
+
+  struct TCase {
+    const char* what;
+    std::string target;
+    std::string path;
+    std::string says;
+    bool renders;
+  };
+  const TCase cases[] = {
+      {"missing folder", missing, SystemPath(),
+       "cannot write " + missing + ": the folder " + (root_ / "no-such-folder").string() +
+           " does not exist",
+       false},
+      {"ffmpeg missing", video.string(), "/nonexistent",
+       "cannot record " + video.string() + ": ffmpeg is not installed", false},
+      {"ffmpeg refusing", video.string(), fakeBin.string() + ":" + SystemPath(),
+       "cannot write " + video.string() + ": ffmpeg failed (ffmpeg: Unknown encoder 'libx264')",
+       true},
+      {"a folder as the file", (root_ / "out").string(), SystemPath(), "it is a folder", false},
+  };
+  for (const TCase& c : cases) {
+    TRun run({"--seed", "7", "--until", "1", "--record", c.target}, root_ / "tmp", c.path);
+    EXPECT_EQ(ExitCode(run.Wait()), 1) << c.what << "\n" << run.Text();
+    EXPECT_NE(run.Text().find(c.says), std::string::npos) << c.what << "\n" << run.Text();
+    EXPECT_EQ(run.Text().find("record: tick") != std::string::npos, c.renders)
+        << c.what << "\n" << run.Text();
+    EXPECT_TRUE(Listing(root_ / "out").empty()) << c.what;
+    EXPECT_TRUE(Listing(root_ / "tmp").empty()) << c.what;
+  }
+}
+
+// A full disk and a read-only one, each a small file system of its own in a private mount
+// namespace (where the sandbox allows mounting).
+TEST_F(Recording, AFullOrReadOnlyDiskIsReportedAndLeavesNothing) {
+  if (std::system("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "no mount namespaces here";
+  const fs::path place = root_ / "out";
+  const std::string video = (place / "r.mp4").string();
+  const std::string frames = (place / "frames").string();
+  struct TCase {
+    const char* what;
+    const char* mount;
+    std::string arguments;
+    std::string says;
+  };
+  const TCase cases[] = {
+      {"record, full", "size=48k", "--record " + video + " --until 2",
+       "cannot write " + video + ": no space left on the disk of " + place.string()},
+      {"capture, full", "size=8k", "--capture " + frames + " --at 1",
+       "capture: cannot write " + frames + "/tick001.png: no space left on the disk of " + frames},
+      {"record, read-only", "ro", "--record " + video + " --until 1",
+       "cannot write " + video + ": the folder " + place.string() +
+           " is on a read-only file system"},
+      {"capture, read-only", "ro", "--capture " + frames + " --at 1",
+       "capture: cannot make the folder " + frames},
+  };
+  for (const TCase& c : cases) {
+    const fs::path log = root_ / "log.txt";
+    const std::string command =
+        "unshare -m sh -c 'mount -t tmpfs -o " + std::string(c.mount) + " tmpfs " +
+        place.string() + " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy TMPDIR=" +
+        (root_ / "tmp").string() + " " + PELMIT_BINARY + " --seed 7 " + c.arguments +
+        "; status=$?; echo LISTING; ls -RA " + place.string() + "; exit $status' >" +
+        log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(ExitCode(status), 1) << c.what << "\n" << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << c.what << "\n" << text;
+    // Neither the result nor a temporary stand-in of it is left in the mounted folder.
+    const std::string listing = text.substr(std::min(text.find("LISTING"), text.size()));
+    EXPECT_EQ(listing.find("r.mp4"), std::string::npos) << c.what << "\n" << text;
+    EXPECT_EQ(listing.find("tick"), std::string::npos) << c.what << "\n" << text;
+    EXPECT_TRUE(Listing(root_ / "tmp").empty()) << c.what;
+  }
+}
+
+}  // namespace
