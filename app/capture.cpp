@@ -94,13 +94,15 @@ void TCapture::AfterRender() {
   if (tick >= options_.EndTick()) Stop();
 }
 
-// The video keeps pace with the clock: a frame that took longer than 1/60 s of virtual time
-// is repeated, so pictures and music stay together.
+// The video keeps pace with the clock from its first frame on: a frame that took longer than
+// 1/60 s of virtual time is repeated, so pictures and music stay together.
 void TCapture::AppendVideoFrames() {
   constexpr int kRate = TVideoRecorder::kFramesPerSecond;
   const double now = form_.GLCadencer1->GetCurrentTime();
+  if (recorder_->FramesWritten() == 0) firstFrameTime_ = now;
   const int written = recorder_->FramesWritten();
-  const int due = std::max(written + 1, static_cast<int>(std::lround(now * kRate)));
+  const int due =
+      std::max(written + 1, 1 + static_cast<int>(std::lround((now - firstFrameTime_) * kRate)));
   const int repeat = due - written;
   const std::size_t frames =
       static_cast<std::size_t>(repeat) * TVideoRecorder::kAudioFramesPerVideoFrame;

@@ -50,6 +50,7 @@ class TCapture {
   std::unique_ptr<TInterruption> interruption_;
   std::set<int> saved_;
   std::vector<float> music_;
+  double firstFrameTime_ = 0;  // the clock's time at the video's first frame
   bool stopRequested_ = false;
   int interruptedBy_ = 0;
   int interruptedAt_ = 0;

@@ -27,7 +27,7 @@ std::string Clock(double seconds) {
 TProgress::TProgress(std::string label, double first, double last, FILE* out, bool inPlace,
                      TNow now)
     : label_(std::move(label)), first_(first), last_(last), out_(out), inPlace_(inPlace),
-      now_(std::move(now)), start_(now_()), lastShown_(start_) {}
+      now_(std::move(now)) {}
 
 std::string TProgress::Line(const std::string& label, double showTime, double first, double last,
                             double framesPerSecond, double secondsLeft) {
@@ -43,8 +43,12 @@ std::string TProgress::Line(const std::string& label, double showTime, double fi
 }
 
 void TProgress::Frame(double showTime) {
-  ++frames_;
   const auto now = now_();
+  // The rate counts from the first frame on: loading the show is no part of it.
+  if (frames_++ == 0) {
+    start_ = lastShown_ = now;
+    return;
+  }
   const double elapsed = std::chrono::duration<double>(now - start_).count();
   const double span = std::max(last_ - first_, 1e-9);
   const double done = std::clamp(showTime - first_, 0.0, span);
@@ -57,7 +61,7 @@ void TProgress::Frame(double showTime) {
   }
   lastShown_ = now;
   lastStep_ = step;
-  const double fps = elapsed > 0 ? frames_ / elapsed : 0.0;
+  const double fps = elapsed > 0 ? (frames_ - 1) / elapsed : 0.0;
   // Show time goes at the pace of the frames so far.
   const double left = done > 0 ? elapsed * (span - done) / done : 0.0;
   const std::string line = Line(label_, showTime, first_, last_, fps, left);

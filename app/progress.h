@@ -18,7 +18,8 @@ class TProgress {
   TProgress(std::string label, double first, double last, FILE* out, bool inPlace,
             TNow now = std::chrono::steady_clock::now);
 
-  // Called once per rendered frame with the show time it showed.
+  // Called once per rendered frame with the show time it showed; the first frame starts the
+  // count and shows nothing yet.
   void Frame(double showTime);
   // Ends the in-place line so that what follows starts on a line of its own.
   void Close();
@@ -37,7 +38,7 @@ class TProgress {
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point lastShown_;
   long frames_ = 0;
-  int lastStep_ = -1;
+  int lastStep_ = 0;  // lines of their own come at each further step
   bool lineOpen_ = false;
 };
 

@@ -233,26 +233,27 @@ TEST_F(Recording, FailuresNameTheFileAndWhy) {
     std::string target;
     std::string path;
     std::string says;
-    bool renders;
+    bool beforeRendering;  // found before the first frame: no progress line at all
   };
   const TCase cases[] = {
       {"missing folder", missing, SystemPath(),
        "cannot write " + missing + ": the folder " + (root_ / "no-such-folder").string() +
            " does not exist",
-       false},
+       true},
       {"ffmpeg missing", video.string(), "/nonexistent",
-       "cannot record " + video.string() + ": ffmpeg is not installed", false},
+       "cannot record " + video.string() + ": ffmpeg is not installed", true},
       {"ffmpeg refusing", video.string(), fakeBin.string() + ":" + SystemPath(),
        "cannot write " + video.string() + ": ffmpeg failed (ffmpeg: Unknown encoder 'libx264')",
-       true},
-      {"a folder as the file", (root_ / "out").string(), SystemPath(), "it is a folder", false},
+       false},
+      {"a folder as the file", (root_ / "out").string(), SystemPath(), "it is a folder", true},
   };
   for (const TCase& c : cases) {
     TRun run({"--seed", "7", "--until", "1", "--record", c.target}, root_ / "tmp", c.path);
     EXPECT_EQ(ExitCode(run.Wait()), 1) << c.what << "\n" << run.Text();
     EXPECT_NE(run.Text().find(c.says), std::string::npos) << c.what << "\n" << run.Text();
-    EXPECT_EQ(run.Text().find("record: tick") != std::string::npos, c.renders)
-        << c.what << "\n" << run.Text();
+    if (c.beforeRendering) {
+      EXPECT_EQ(run.Text().find("record: tick"), std::string::npos) << c.what << "\n" << run.Text();
+    }
     EXPECT_TRUE(Listing(root_ / "out").empty()) << c.what;
     EXPECT_TRUE(Listing(root_ / "tmp").empty()) << c.what;
   }
