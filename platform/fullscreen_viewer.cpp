@@ -211,18 +211,8 @@ void TGLFullScreenViewer::Activate() {
                              std::to_string(size.height) + ": " + SDL_GetError());
   }
   if (modeSwitched_) SDL_SetWindowDisplayMode(window, &chosen);
-  if (g_presentation == vpWindow) {
-    // Only the open window knows its borders: with them it must still fit on the screen.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
-      const TPixelSize fitted = WindowSize({left + right, top + bottom});
-      if (fitted != size) {
-        SDL_SetWindowSize(window, fitted.width, fitted.height);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-      }
-    }
-  }
   windowedOnce_ = g_presentation == vpWindow;
+  fitPending_ = g_presentation == vpWindow;
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     const std::string why = SDL_GetError();
@@ -232,6 +222,7 @@ void TGLFullScreenViewer::Activate() {
   window_ = window;
   context_ = context;
   OnContextCreated();
+  if (fitPending_) FitWindowOnScreen();
   outputWidth_ = size.width;
   outputHeight_ = size.height;
   if (g_presentation != vpHeadless) SDL_GL_GetDrawableSize(window, &outputWidth_, &outputHeight_);
@@ -267,6 +258,28 @@ TPixelSize TGLFullScreenViewer::WindowSize(TPixelSize borders) const {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
   return FitInside(wanted, {usable.w - borders.width, usable.h - borders.height});
+}
+
+// The window manager tells a window's borders only once it has framed it, which may be after
+// the window first shows: until then the window is fitted again at each exposure.
+void TGLFullScreenViewer::FitWindowOnScreen() {
+  SDL_Window* window = AsWindow(window_);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_Rect usable{};
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
+      top + left + bottom + right == 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    return;
+  }
+  fitPending_ = false;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const TPixelSize fitted = WindowSize({left + right, top + bottom});
+  if (fitted.width >= w && fitted.height >= h) return;
+  SDL_SetWindowSize(window, fitted.width, fitted.height);
+  // Centred with its frame, which SDL's own centring leaves out.
+  SDL_SetWindowPosition(
+      window, usable.x + left + (usable.w - fitted.width - left - right) / 2,
+      usable.y + top + (usable.h - fitted.height - top - bottom) / 2);
 }
 
 void TGLFullScreenViewer::CheckOutputSize(int width, int height) const {
@@ -307,6 +320,7 @@ void TGLFullScreenViewer::PumpEvents() {
           app_.PostInput([this] { Deactivate(); });
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          if (fitPending_) FitWindowOnScreen();
           Invalidate();
         }
         break;

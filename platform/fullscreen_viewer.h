@@ -110,6 +110,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   // The window's size: the one asked for, shrunk to the largest of its shape that fits on
   // the screen with its borders.
   TPixelSize WindowSize(TPixelSize borders) const;
+  void FitWindowOnScreen();
   // Throws when the GL cannot render an output of that size.
   void CheckOutputSize(int width, int height) const;
   void DeliverKey(char key);
@@ -132,6 +133,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   bool videoReady_ = false;
   std::string videoError_;
   bool windowedOnce_ = false;  // the window has had a windowed size of its own
+  bool fitPending_ = false;    // its borders are not known yet
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   TOutputFrame frame_;
