@@ -59,6 +59,13 @@ void TGLSprite::SetMirrorV(bool v) {
   StructureChanged();
 }
 
+float TGLSprite::DrawnAlpha() const {
+  // Lit, the quad's diffuse alpha is AlphaChannel unless that is 1; unlit, the colour is the
+  // diffuse colour itself.
+  const bool lit = (Material().MaterialOptions() & moNoLighting) == 0;
+  return lit && alphaChannel_ != 1.0f ? alphaChannel_ : TGLCustomSceneObject::DrawnAlpha();
+}
+
 void TGLSprite::BuildList(TRenderContextInfo& rci) {
   // Keep the model-view's translation and scale but drop its rotation, so the quad lies in
   // the screen plane.

@@ -30,6 +30,9 @@ class TGLSprite : public TGLCustomSceneObject {
 
   void BuildList(TRenderContextInfo& rci) override;
 
+ protected:
+  float DrawnAlpha() const override;
+
  private:
   float width_ = 1.0f;
   float height_ = 1.0f;
