@@ -33,6 +33,12 @@ void TGLFaceProperties::Apply(GLenum face) const {
 
 TGLMaterial::TGLMaterial() = default;
 
+bool TGLMaterial::PassesNothingAt(float alpha) const {
+  if (alpha > 0.0f) return false;
+  if (blending_ != bmTransparency && blending_ != bmAdditive) return false;
+  return texture_.Disabled() || texture_.TextureMode() != tmReplace;
+}
+
 void TGLMaterial::Assign(const TGLMaterial& source) {
   front_.Assign(source.front_);
   texture_.Assign(source.texture_);

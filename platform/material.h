@@ -63,6 +63,10 @@ class TGLMaterial {
   unsigned MaterialOptions() const { return options_; }
   void SetMaterialOptions(unsigned options);
   bool Blended() const { return IsBlendingMode(blending_); }
+  // Whether a colour of the given alpha lets no fragment through: blending that tests for
+  // an alpha above 0, and a texture (if any) that keeps the colour's alpha. Fixed-function
+  // colours clamp, so any alpha of 0 or less counts.
+  bool PassesNothingAt(float alpha) const;
 
   void Apply(TRenderContextInfo& rci);
   // Undoes Apply; answers whether the object should be drawn once more (multipass).

@@ -322,7 +322,9 @@ void TGLCustomSceneObject::Assign(const TGLBaseSceneObject& source) {
 
 void TGLCustomSceneObject::DoRender(TRenderContextInfo& rci, bool renderSelf,
                                     bool renderChildren) {
-  if (renderSelf) {
+  // A faded-out object would be rasterised in full only for the alpha test to drop every
+  // fragment (a fountain's sprites spend their last second so); its children still draw.
+  if (renderSelf && !material_.PassesNothingAt(DrawnAlpha())) {
     do {
       material_.Apply(rci);
       DrawSelf(rci);

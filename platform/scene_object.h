@@ -168,6 +168,10 @@ class TGLCustomSceneObject : public TGLBaseSceneObject {
   bool Blended() const override { return material_.Blended(); }
   void DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
 
+ protected:
+  // The alpha the object's own drawing is coloured with: the material's diffuse alpha.
+  virtual float DrawnAlpha() const { return material_.FrontProperties().Diffuse().Alpha(); }
+
  private:
   TGLMaterial material_;
 };

@@ -30,7 +30,14 @@ class TGLSprite : public TGLCustomSceneObject {
 
   void BuildList(TRenderContextInfo& rci) override;
 
+ protected:
+  float DrawnAlpha() const override;
+
  private:
+  // The texture's ClearCornerReach when the quad may leave those corners out, else 2.
+  // `view` is the quad's model-view matrix.
+  float ClearCornerReach(const TRenderContextInfo& rci, const TMatrix& view) const;
+
   float width_ = 1.0f;
   float height_ = 1.0f;
   float rotation_ = 0.0f;

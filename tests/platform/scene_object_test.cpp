@@ -5,6 +5,7 @@
 
 #include "platform/camera.h"
 #include "platform/dummy_cube.h"
+#include "platform/offscreen_context.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
 
@@ -134,6 +135,61 @@ TEST(SceneTree, BlendedTopLevelObjectsDrawLastFarthestFirst) {
   root.RenderChildren(0, root.Count() - 1, rci);
   EXPECT_EQ(drawn, (std::vector<std::string>{"opaque1", "opaque2", "far-blended",
                                              "near-blended"}));
+  g_drawn = nullptr;
+}
+
+// A faded-out object is skipped only where the alpha test would drop every fragment it
+// makes; whatever else it draws, and its children, still come.
+TEST(SceneTree, AnObjectThatPassesNoFragmentIsNotDrawnButItsChildrenAre) {
+  struct TCase {
+    const char* name;
+    platform::TBlendingMode blending;
+    float diffuseAlpha;
+    float alphaChannel;
+    unsigned options;
+    int texture;  // -1 disabled, else the enabled texture's mode
+    bool drawn;
+  };
+  const TCase cases[] = {
+      {"additive at 0", platform::bmAdditive, 0.0f, 1.0f, 0, -1, false},
+      {"transparent below 0", platform::bmTransparency, -0.1f, 1.0f, 0, -1, false},
+      {"additive barely on", platform::bmAdditive, 0.01f, 1.0f, 0, -1, true},
+      {"opaque at 0", platform::bmOpaque, 0.0f, 1.0f, 0, -1, true},
+      {"modulate at 0", platform::bmModulate, 0.0f, 1.0f, 0, -1, true},
+      {"texture alpha replaces", platform::bmAdditive, 0.0f, 1.0f, 0, platform::tmReplace, true},
+      {"texture alpha modulates", platform::bmAdditive, 0.0f, 1.0f, 0, platform::tmModulate,
+       false},
+      {"lit, AlphaChannel 0", platform::bmAdditive, 1.0f, 0.0f, 0, -1, false},
+      {"lit, AlphaChannel over 0", platform::bmAdditive, 0.0f, 0.5f, 0, -1, true},
+      {"unlit ignores AlphaChannel", platform::bmAdditive, 1.0f, 0.0f, platform::moNoLighting,
+       -1, true},
+      {"unlit at 0", platform::bmTransparency, 0.0f, 1.0f, platform::moNoLighting, -1, false},
+  };
+  const platform::TGLOffscreenContext context(8, 8);  // the texture cases build theirs
+  for (const TCase& c : cases) {
+    std::vector<std::string> drawn;
+    g_drawn = &drawn;
+    TGLWorld world;
+    auto& sprite = world.Objects().AddNewChild<TracingSprite>("sprite");
+    sprite.Material().SetBlendingMode(c.blending);
+    sprite.Material().SetMaterialOptions(c.options);
+    sprite.Material().FrontProperties().Diffuse().SetAlpha(c.diffuseAlpha);
+    sprite.SetAlphaChannel(c.alphaChannel);
+    if (c.texture >= 0) {
+      sprite.Material().Texture().SetBlankImage(1, 1);
+      sprite.Material().Texture().SetTextureMode(static_cast<platform::TGLTextureMode>(c.texture));
+      sprite.Material().Texture().SetDisabled(false);
+    }
+    sprite.AddNewChild<TracingSprite>("child");
+    platform::TRenderContextInfo rci;
+    platform::TGLStateCache states;
+    rci.GLStates = &states;
+    world.Objects().RenderChildren(0, 0, rci);
+    const std::vector<std::string> expected =
+        c.drawn ? std::vector<std::string>{"sprite", "child"} : std::vector<std::string>{"child"};
+    EXPECT_EQ(drawn, expected) << c.name;
+    EXPECT_EQ(rci.lightingDisabledCounter, 0) << c.name;
+  }
   g_drawn = nullptr;
 }
 
