@@ -62,7 +62,9 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
   form_.GLFullScreenViewer1->OnAfterRender = [this] { AfterRender(); };
 }
 
-TCapture::~TCapture() { form_.GLFullScreenViewer1->OnAfterRender = nullptr; }
+TCapture::~TCapture() {
+  form_.GLFullScreenViewer1->OnAfterRender = nullptr;
+}
 
 void TCapture::Stop() {
   if (stopRequested_) return;
@@ -82,8 +84,8 @@ void TCapture::AfterRender() {
   auto* viewer = form_.GLFullScreenViewer1;
   if (png_ && options_.captureTicks.count(tick) && !saved_.count(tick)) {
     saved_.insert(tick);
-    const std::string path =
-        Checked("capture", [&] { return png_->Save(tick, viewer->Width(), viewer->Height()); });
+    const std::string path = Checked(
+        "capture", [&] { return png_->Save(tick, viewer->OutputWidth(), viewer->OutputHeight()); });
     if (progress_) progress_->Close();
     std::fprintf(stderr, "capture: tick %d -> %s\n", tick, path.c_str());
   }
@@ -102,12 +104,14 @@ void TCapture::AppendVideoFrames() {
   const int due =
       std::max(written + 1, 1 + static_cast<int>(std::lround((now - firstFrameTime_) * kRate)));
   const int repeat = due - written;
-  const std::size_t frames = static_cast<std::size_t>(repeat) * TVideoRecorder::kAudioFramesPerVideoFrame;
+  const std::size_t frames =
+      static_cast<std::size_t>(repeat) * TVideoRecorder::kAudioFramesPerVideoFrame;
   music_.resize(frames * 2);
   player_.Render(music_.data(), frames);
   auto* viewer = form_.GLFullScreenViewer1;
   // ffmpeg stopped taking frames: Finish says why.
-  if (!recorder_->AddFrame(viewer->Width(), viewer->Height(), repeat, music_.data())) Stop();
+  if (!recorder_->AddFrame(viewer->OutputWidth(), viewer->OutputHeight(), repeat, music_.data()))
+    Stop();
 }
 
 int TCapture::Finish() {

@@ -1,5 +1,7 @@
 // The per-frame animation, run by the frame clock after each progress pass. Every step is a
-// fixed amount per frame, not per second: the show's ramps were tuned frame by frame.
+// fixed amount, not a rate per second: the show's ramps were tuned frame by frame at 60
+// frames a second. A frame that comes late runs the steps of the 1/60 s slots it missed, so
+// the ramps keep their length in seconds on a slow machine (up to a cap; see TGLFrameSteps).
 #include <algorithm>
 
 #include "app/mainform.h"
@@ -23,6 +25,12 @@ platform::TGLColor& Alpha(platform::TGLCustomSceneObject& o) {
 }
 
 }  // namespace
+
+void Tmainform::RunFrameSteps(platform::TObject* Sender, double deltaTime, double newTime) {
+  for (int steps = frameSteps_.StepsDue(newTime); steps > 0; --steps) {
+    GLCadencer1Progress(Sender, deltaTime, newTime);
+  }
+}
 
 void Tmainform::GLCadencer1Progress(platform::TObject* /*Sender*/, double /*deltaTime*/,
                                     double /*newTime*/) {

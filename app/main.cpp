@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/benchmark.h"
 #include "app/capture.h"
 #include "app/mainform.h"
 #include "app/options.h"
@@ -37,10 +38,15 @@ int RunIntro(const app::TOptions& options) {
     offline = offlinePlayer.get();
     player = std::move(offlinePlayer);
   } else {
-    platform::TGLFullScreenViewer::SetPresentation(options.window ? platform::vpWindow
-                                                                  : platform::vpFullScreen);
+    platform::TGLFullScreenViewer::SetPresentation(options.window    ? platform::vpWindow
+                                                   : options.desktop ? platform::vpDesktop
+                                                                     : platform::vpFullScreen);
     clock = std::make_unique<platform::TRealClock>();
     player = std::make_unique<audio::OpenMptPlayer>();
+  }
+
+  if (options.size) {
+    platform::TGLFullScreenViewer::SetOutputSize(options.size->width, options.size->height);
   }
 
   platform::TClassRegistry& registry = platform::TClassRegistry::Instance();
@@ -51,12 +57,17 @@ int RunIntro(const app::TOptions& options) {
   platform::TApplication application(*clock);
   app::Tmainform mainform(application, *player, platform::GlobalRandom());
   if (options.seed) mainform.SetFixedSeed(*options.seed);
+  mainform.SetStrictFrames(options.strictFrames);
   std::unique_ptr<app::TCapture> capture;
   if (options.Headless()) capture = std::make_unique<app::TCapture>(mainform, options, *offline);
+  platform::TRealClock wallClock;
+  std::unique_ptr<app::TBenchmark> benchmark;
+  if (options.benchmark) benchmark = std::make_unique<app::TBenchmark>(mainform, options, wallClock);
 
   mainform.FormCreate(&mainform);
   application.Run();
   const int status = capture ? capture->Finish() : EXIT_SUCCESS;
+  if (benchmark) std::fputs(benchmark->Times().Table().c_str(), stdout);
   mainform.FormDestroy(&mainform);
   return status;
 }

@@ -52,7 +52,7 @@ std::map<std::string, std::any> Tmainform::Handlers() {
   return {
       {"Timer1Timer", TNotifyEvent([this](platform::TObject* s) { Timer1Timer(s); })},
       {"GLCadencer1Progress", TGLProgressEvent([this](platform::TObject* s, double dt, double t) {
-         GLCadencer1Progress(s, dt, t);
+         RunFrameSteps(s, dt, t);
        })},
       {"Sprite1Progress", TGLProgressEvent([this](platform::TObject* s, double dt, double t) {
          Sprite1Progress(s, dt, t);

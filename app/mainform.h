@@ -15,6 +15,7 @@
 #include "app/title_list.h"
 #include "audio/mod_player.h"
 #include "platform/application.h"
+#include "platform/cadencer.h"
 #include "platform/form.h"
 #include "platform/types.h"
 
@@ -70,6 +71,8 @@ class Tmainform : public platform::TForm {
 
   // Fixes the seed instead of taking it from the clock (replays, captures, tests).
   void SetFixedSeed(std::uint32_t seed) { fixedSeed_ = seed; hasFixedSeed_ = true; }
+  // One animation step per drawn frame, even when frames come late.
+  void SetStrictFrames(bool strict) { frameSteps_.Strict = strict; }
 
   // Handlers.
   void Timer1Timer(platform::TObject* Sender);
@@ -155,7 +158,9 @@ class Tmainform : public platform::TForm {
   platform::TVector RandomPosition();
   void PlaceNewParticle(effects::TGLParticles& pool);
 
-  // The frame animation.
+  // The frame animation: the frame clock's progress runs GLCadencer1Progress once for every
+  // step the frame is owed.
+  void RunFrameSteps(platform::TObject* Sender, double deltaTime, double newTime);
   void OpeningStep();
   void ModelFadeStep();
   void TorusCycleStep();
@@ -176,6 +181,7 @@ class Tmainform : public platform::TForm {
   TTitleList titles_;
   TTimelineState state_;
   TFrameAnimationState frame_;
+  platform::TGLFrameSteps frameSteps_;
   TWalkDirections walks_;
 };
 

@@ -44,6 +44,10 @@ bool DeckPlayer::MusicPlay() {
   return deck_ && deck_->Play();
 }
 
+bool DeckPlayer::MusicPlayFrom(double seconds) {
+  return deck_ && deck_->Play(seconds);
+}
+
 bool DeckPlayer::MusicStop() {
   return deck_ && deck_->Stop();
 }

@@ -19,6 +19,9 @@ class DeckPlayer : public ModPlayer {
   bool MusicPlay() override;
   bool MusicStop() override;
   bool MusicFree() override;
+  // Starts the current module `seconds` into it, where a play from its start would be after
+  // that long: for a show started part-way.
+  bool MusicPlayFrom(double seconds);
 
  protected:
   // A deck at this rate, or null (with a warning) when libopenmpt cannot render at it.

@@ -1,11 +1,13 @@
 #include "audio/module_deck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <libopenmpt/libopenmpt.hpp>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/assert.h"
 
@@ -67,12 +69,13 @@ bool ModuleDeck::Load(std::span<const std::byte> bytes) {
   return true;
 }
 
-bool ModuleDeck::Play() {
+bool ModuleDeck::Play(double fromSeconds) {
   if (bytes_.empty()) return false;
   // A module that has played keeps its channel state; a fresh decode is the only way to be
   // sure the tune starts exactly as it did the first time.
   Module fresh = ready_ ? std::exchange(ready_, nullptr) : Decode(bytes_);
   if (!fresh) return false;
+  if (fromSeconds > 0.0) MoveTo(*fresh, fromSeconds);
   {
     std::lock_guard lock(handover_);
     std::swap(playing_, fresh);
@@ -80,6 +83,21 @@ bool ModuleDeck::Play() {
   // The replaced module is released here, outside the lock (or by the renderer, if it is
   // still decoding it).
   return true;
+}
+
+// Played through and dropped rather than sought: libopenmpt's seek lands at the start of a
+// row, by its own reckoning of time, hundredths of a second from where playing through gets.
+// Dropping is exact, and the longest tune takes well under a second to play through.
+void ModuleDeck::MoveTo(openmpt::module& module, double seconds) const {
+  constexpr std::size_t kChunk = 16384;
+  auto rest = static_cast<std::size_t>(std::llround(seconds * sampleRate_));
+  std::vector<float> dropped(2 * kChunk);
+  while (rest > 0) {
+    const std::size_t got =
+        module.read_interleaved_stereo(sampleRate_, std::min(rest, kChunk), dropped.data());
+    if (got == 0) break;  // the module has ended
+    rest -= got;
+  }
 }
 
 bool ModuleDeck::Stop() {

@@ -25,8 +25,9 @@ class ModuleDeck {
   // play decodes them afresh. A module libopenmpt refuses leaves the deck empty and is
   // reported as one "audio: " line on standard error (platform::Warn).
   bool Load(std::span<const std::byte> bytes);
-  // Starts the current module from its first row; false when there is none.
-  bool Play();
+  // Starts the current module from its first row, or `fromSeconds` into it (a show started
+  // part-way); false when there is none. Past the module's end it plays nothing.
+  bool Play(double fromSeconds = 0.0);
   bool Stop();
   bool Free();
 
@@ -39,6 +40,8 @@ class ModuleDeck {
 
   // A module fresh from its bytes, or null with the reason on standard error.
   Module Decode(std::span<const std::byte> bytes) const;
+  // Moves a module not yet handed over to `seconds` in, to the sample.
+  void MoveTo(openmpt::module& module, double seconds) const;
 
   const int sampleRate_;
   std::span<const std::byte> bytes_;  // control thread only

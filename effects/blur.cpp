@@ -1,6 +1,7 @@
 #include "effects/blur.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -148,13 +149,19 @@ void TGLBlur::UpdateBlurTexture(platform::TGLBaseSceneObject& root) {
   }
   const platform::TGLViewerBuffer* mainBuffer = scene ? scene->CurrentBuffer : nullptr;
   if (!camera || !mainBuffer) return;
+  // Shown larger than its own size, the show gets an image as much sharper, seen through
+  // the same scale.
+  platform::TGLViewerBuffer& buffer = viewer_.Buffer();
+  const float scale = mainBuffer->OutputScale;
+  buffer.OutputScale = scale;
+  viewer_.SetSize(std::max(1, static_cast<int>(std::lround(static_cast<float>(renderWidth_) * scale))),
+                  std::max(1, static_cast<int>(std::lround(static_cast<float>(renderHeight_) * scale))));
   // The main view shows a square region across its larger side; the square image must show
   // the same region for the trail to sit on what made it.
   const int mainSide = std::max(mainBuffer->Width(), mainBuffer->Height());
   const TOffscreenPass pass(
       renderingIntoTexture_, *camera,
-      camera->FocalLength() * static_cast<float>(renderWidth_) / static_cast<float>(mainSide));
-  platform::TGLViewerBuffer& buffer = viewer_.Buffer();
+      camera->FocalLength() * static_cast<float>(viewer_.Width()) / static_cast<float>(mainSide));
   if (buffer.BackgroundColor.Color() != mainBuffer->BackgroundColor.Color()) {
     buffer.BackgroundColor = mainBuffer->BackgroundColor;
   }
@@ -162,10 +169,10 @@ void TGLBlur::UpdateBlurTexture(platform::TGLBaseSceneObject& root) {
   viewer_.CopyToTexture(Material().Texture(), buffer.States());
 }
 
-TGLBlur::TQuad TGLBlur::Quad(int viewportWidth, int viewportHeight, float dpiFactor,
+TGLBlur::TQuad TGLBlur::Quad(float viewportWidth, float viewportHeight, float dpiFactor,
                              bool enlarged) const {
-  const auto w = static_cast<float>(viewportWidth);
-  const auto h = static_cast<float>(viewportHeight);
+  const float w = viewportWidth;
+  const float h = viewportHeight;
   TQuad q{};
   q.left = -w * 0.5f * dpiFactor;
   q.right = q.left + w * dpiFactor;
@@ -216,10 +223,14 @@ void TGLBlur::DrawQuad(platform::TRenderContextInfo& rci) {
   if (Rotation() != 0.0f) {
     frame = glm::rotate(frame, glm::radians(Rotation()), glm::vec3(0.0f, 0.0f, 1.0f));
   }
+  // The quad is laid out in the show's own pixels, then grown to the output.
+  const float scale = rci.outputScale;
+  if (scale != 1.0f) frame = glm::scale(frame, glm::vec3(scale, scale, 1.0f));
   const text::THUDScreenScope screen(frame);
   rci.GLStates->SetDepthWriteMask(false);
-  const TQuad q =
-      Quad(rci.viewPortWidth, rci.viewPortHeight, platform::DPIFactor(rci), renderingIntoTexture_);
+  const TQuad q = Quad(static_cast<float>(rci.viewPortWidth) / scale,
+                       static_cast<float>(rci.viewPortHeight) / scale, platform::DPIFactor(rci),
+                       renderingIntoTexture_);
   const auto xTiles = static_cast<float>(XTiles()), yTiles = static_cast<float>(YTiles());
   glBegin(GL_QUADS);
   glNormal3f(0.0f, 1.0f, 0.0f);

@@ -24,7 +24,8 @@ class TGLBlur : public text::TGLHUDSprite {
   float BlurRight = 0.01f;
   float BlurBottom = 0.01f;
 
-  // The offscreen image's size in pixels; the blank texture follows it.
+  // The offscreen image's size in pixels at the show's own size (the image grows with the
+  // main view's output scale); the blank texture follows it.
   int RenderWidth() const { return renderWidth_; }
   void SetRenderWidth(int width);
   int RenderHeight() const { return renderHeight_; }
@@ -53,9 +54,9 @@ class TGLBlur : public text::TGLHUDSprite {
   struct TQuad {
     float left, right, top, bottom;
   };
-  TQuad Quad(int viewportWidth, int viewportHeight, float dpiFactor, bool enlarged) const;
+  TQuad Quad(float viewportWidth, float viewportHeight, float dpiFactor, bool enlarged) const;
 
-  // The offscreen image's viewer, RenderWidth x RenderHeight.
+  // The offscreen image's viewer, RenderWidth x RenderHeight times the output scale.
   const platform::TGLMemoryViewer& OffscreenViewer() const { return viewer_; }
 
  protected:

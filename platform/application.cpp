@@ -6,6 +6,14 @@
 #include <climits>
 
 namespace platform {
+namespace {
+
+template <typename T>
+bool Contains(const std::vector<T*>& items, const T* item) {
+  return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+}  // namespace
 
 TApplication::TApplication(TClock& clock) : clock_(clock) {}
 
@@ -15,50 +23,64 @@ void TApplication::PostMessage(std::function<void()> message) {
 
 void TApplication::PostInput(std::function<void()> input) { input_.push_back(std::move(input)); }
 
-bool TApplication::DispatchOne(std::size_t& postedBudget) {
+bool TApplication::DispatchOne(TPass& pass) {
   for (TMessageSource* source : sources_) source->PumpEvents();
-  if (postedBudget > 0 && !posted_.empty()) {
-    --postedBudget;
+  if (pass.posted > 0 && !posted_.empty()) {
+    --pass.posted;
     auto message = std::move(posted_.front());
     posted_.pop_front();
     message();
+    pass.painted.clear();
     return true;
   }
-  if (!input_.empty()) {
+  if (pass.input > 0 && !input_.empty()) {
+    --pass.input;
     auto input = std::move(input_.front());
     input_.pop_front();
     input();
+    pass.painted.clear();
     return true;
   }
   for (TMessageSource* source : sources_) {
-    if (source->NeedsPaint()) {
+    if (source->NeedsPaint() && !Contains(pass.painted, source)) {
+      pass.painted.push_back(source);
       source->Paint();
       return true;
     }
   }
   const double now = clock_.Now();
   for (TTimer* timer : timers_) {
-    if (timer->Due(now)) {
+    if (timer->Due(now) && !Contains(pass.fired, timer)) {
+      pass.fired.push_back(timer);
       timer->Fire(now);
+      pass.painted.clear();
       return true;
     }
   }
   return false;
 }
 
-// Only the messages posted before the call are dispatched: a handler that posts again (the
-// frame clock re-posts its tick) is served by the next call, so a caller's loop around
-// ProcessMessages always gets control back.
+TApplication::TPass TApplication::NewPass() {
+  for (TMessageSource* source : sources_) source->PumpEvents();
+  return TPass{posted_.size(), input_.size(), {}, {}};
+}
+
+// A call serves only what is waiting when it starts, and each thing once: the messages and
+// input posted before it, each due timer one event, and a repaint only after something else
+// happened. A frame that takes longer than a timer's interval would otherwise leave that
+// timer due after every repaint, and the call (and the frame clock's tick around it) would
+// never end. A handler that posts again (the frame clock re-posts its tick) is served by the
+// next call.
 void TApplication::ProcessMessages() {
-  std::size_t postedBudget = posted_.size();
-  while (DispatchOne(postedBudget)) {
+  TPass pass = NewPass();
+  while (DispatchOne(pass)) {
   }
 }
 
 void TApplication::Run() {
   while (!terminated_) {
-    std::size_t postedBudget = posted_.size();
-    if (!DispatchOne(postedBudget)) clock_.Sleep(1);
+    TPass pass = NewPass();
+    if (!DispatchOne(pass)) clock_.Sleep(1);
   }
 }
 

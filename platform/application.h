@@ -2,7 +2,10 @@
 // One thread, one message queue. Messages are dispatched in the order a desktop message
 // loop gives them: posted messages first (oldest first), then input, then a repaint of an
 // invalidated window, then a due timer. Repaints and timer events are made only when
-// nothing else is waiting, which is why a busy loop delays (and merges) them.
+// nothing else is waiting, which is why a busy loop delays (and merges) them. One call of
+// ProcessMessages gives each timer at most one event and repaints a window again only after
+// something else was dispatched, so however slow the repaints and timer handlers are, the
+// call returns and the caller (the frame clock) gets its turn.
 
 #include <deque>
 #include <functional>
@@ -38,7 +41,7 @@ class TApplication {
   void PostMessage(std::function<void()> message);
   void PostInput(std::function<void()> input);
 
-  // Dispatches the pending messages, then returns.
+  // Dispatches what is pending, each timer at most once, then returns.
   void ProcessMessages();
   // The message loop: dispatches until termination is requested.
   void Run();
@@ -54,7 +57,15 @@ class TApplication {
   void RemoveTimer(TTimer* timer);
 
  private:
-  bool DispatchOne(std::size_t& postedBudget);
+  // What one call may still dispatch.
+  struct TPass {
+    std::size_t posted;
+    std::size_t input;
+    std::vector<TTimer*> fired;
+    std::vector<TMessageSource*> painted;  // since the last other dispatch
+  };
+  TPass NewPass();
+  bool DispatchOne(TPass& pass);
 
   TClock& clock_;
   std::deque<std::function<void()>> posted_;

@@ -1,7 +1,9 @@
 #include "platform/cadencer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/assert.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -110,6 +112,33 @@ void TGLCadencer::Notification(TComponent* component, TOperation operation) {
     subscribers_.erase(std::remove(subscribers_.begin(), subscribers_.end(), component),
                        subscribers_.end());
   }
+}
+
+TGLFrameSteps::TGLFrameSteps(double stepLength, int maxSteps)
+    : stepLength_(stepLength), maxSteps_(maxSteps) {
+  INTRO_ASSERT(stepLength > 0.0, "TGLFrameSteps: the step length must be positive");
+  INTRO_ASSERT(maxSteps >= 1, "TGLFrameSteps: at least one step per frame");
+}
+
+int TGLFrameSteps::StepsDue(double newTime) {
+  if (Strict || !started_) {
+    started_ = true;
+    stepsTime_ = newTime;
+    return 1;
+  }
+  // A hair of tolerance, so that a frame exactly k slots late is not read as k - 1 slots
+  // after rounding in the sums of the clock.
+  constexpr double kTolerance = 1e-6;
+  const double slots = std::floor((newTime - stepsTime_) / stepLength_ + kTolerance);
+  if (slots > maxSteps_) {
+    stepsTime_ = newTime;
+    return maxSteps_;
+  }
+  const int steps = std::max(1, static_cast<int>(slots));
+  // A frame earlier than one slot still steps once; that step is not credited against later
+  // frames, or a fast stretch would hold back the catch-up of a slow one after it.
+  stepsTime_ = std::min(stepsTime_ + steps * stepLength_, newTime);
+  return steps;
 }
 
 }  // namespace platform

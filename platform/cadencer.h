@@ -91,4 +91,30 @@ class TGLCadencer : public TComponent {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// Counts the fixed animation steps a frame owes. Steps were designed as fixed amounts for 60
+// frames a second; a frame that comes later than one step's length after the last catches up
+// with one step for every step-length slot that passed, so the ramps keep their length in
+// seconds on a slow machine. Every frame gets at least one step (at a higher frame rate the
+// show runs as fast as it always did), and at most `maxSteps`: beyond that the lost time is
+// dropped and the show slows down rather than jumping ahead.
+class TGLFrameSteps {
+ public:
+  static constexpr double kDefaultLength = 1.0 / 60.0;
+  static constexpr int kDefaultMaxSteps = 6;
+
+  explicit TGLFrameSteps(double stepLength = kDefaultLength, int maxSteps = kDefaultMaxSteps);
+
+  // Strict: exactly one step per frame, however late it comes.
+  bool Strict = false;
+
+  // The steps due for a frame at `newTime` (seconds on the frame clock's time line).
+  int StepsDue(double newTime);
+
+ private:
+  double stepLength_;
+  int maxSteps_;
+  bool started_ = false;
+  double stepsTime_ = 0.0;  // the time the steps so far have covered
+};
+
 }  // namespace platform

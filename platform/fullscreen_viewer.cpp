@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +16,7 @@ namespace platform {
 namespace {
 
 TViewerPresentation g_presentation = vpFullScreen;
+TPixelSize g_outputSize;  // 0 x 0: the show's own size
 constexpr double kDefaultRefreshRate = 60.0;
 
 SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
@@ -32,6 +35,32 @@ bool FindDisplayMode(int width, int height, int depth, SDL_DisplayMode& chosen) 
   if (index < 0) return false;
   chosen = listed[static_cast<std::size_t>(index)];
   return true;
+}
+
+// SDL falls back to drivers that show nothing when no display answers; unless asked for by
+// name, that is no display at all.
+bool ShowsNothing(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+std::string NoDisplayMessage() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string why;
+  if ((!display || !*display) && (!wayland || !*wayland)) {
+    why = "DISPLAY is not set";
+  } else {
+    why = std::string("nothing answers at ") +
+          (display && *display ? std::string("DISPLAY=") + display
+                               : std::string("WAYLAND_DISPLAY=") + wayland);
+  }
+  return "cannot open a display: " + why +
+         " (--capture and --record render without one)";
+}
+
+bool IsAltEnter(const SDL_KeyboardEvent& key) {
+  return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) &&
+         (key.keysym.mod & KMOD_ALT) != 0;
 }
 
 // The character a key stands for when it produces no text event of its own.
@@ -76,6 +105,8 @@ void TGLFullScreenViewer::SetPresentation(TViewerPresentation presentation) {
 
 TViewerPresentation TGLFullScreenViewer::Presentation() { return g_presentation; }
 
+void TGLFullScreenViewer::SetOutputSize(int width, int height) { g_outputSize = {width, height}; }
+
 TGLFullScreenViewer::TGLFullScreenViewer(TApplication& app, std::string name)
     : TComponent(std::move(name)), app_(app) {
   buffer_.OnChange = [this] { Invalidate(); };
@@ -89,8 +120,19 @@ TGLFullScreenViewer::~TGLFullScreenViewer() {
 // The video subsystem is opened once and kept: closing and reopening a display connection
 // in quick succession fails now and then on some servers.
 bool TGLFullScreenViewer::EnsureVideo() {
-  if (!videoReady_) videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  return videoReady_;
+  if (videoReady_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    videoError_ = std::string("cannot open a display: ") + SDL_GetError();
+    return false;
+  }
+  if (g_presentation != vpHeadless && !std::getenv("SDL_VIDEODRIVER") &&
+      ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoError_ = NoDisplayMessage();
+    return false;
+  }
+  videoReady_ = true;
+  return true;
 }
 
 void TGLFullScreenViewer::SetCamera(TGLCamera* camera) {
@@ -119,19 +161,22 @@ void TGLFullScreenViewer::UseCurrentResolution() {
 
 void TGLFullScreenViewer::Activate() {
   if (Active()) return;
-  if (!EnsureVideo()) {
-    throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
-  }
+  if (!EnsureVideo()) throw std::runtime_error(videoError_);
+  // Focus loss does nothing: a newer SDL must not start minimising the show.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
   Uint32 flags = SDL_WINDOW_OPENGL;
   double refresh = kDefaultRefreshRate;
   SDL_DisplayMode chosen{};
+  TPixelSize size{width_, height_};
   modeSwitched_ = false;
-  if (g_presentation == vpFullScreen) {
-    SDL_DisplayMode desktop{};
+  SDL_DisplayMode desktop{};
+  if (g_presentation == vpFullScreen || g_presentation == vpDesktop) {
     SDL_GetDesktopDisplayMode(0, &desktop);
+  }
+  if (g_presentation == vpFullScreen) {
     // The desktop's own mode always counts, even when the server lists no modes at all (a
     // virtual server does so at times).
     const bool desktopFits = desktop.w >= width_ && desktop.h >= height_;
@@ -146,16 +191,28 @@ void TGLFullScreenViewer::Activate() {
     flags |= SDL_WINDOW_BORDERLESS |
              (modeSwitched_ ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (chosen.refresh_rate > 0) refresh = chosen.refresh_rate;
-  } else if (g_presentation == vpHeadless) {
+    size = {chosen.w, chosen.h};
+  } else if (g_presentation == vpDesktop) {
+    flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (desktop.refresh_rate > 0) refresh = desktop.refresh_rate;
+    if (desktop.w > 0) size = {desktop.w, desktop.h};
+  } else if (g_presentation == vpWindow) {
+    flags |= SDL_WINDOW_RESIZABLE;
+    size = WindowSize({0, 0});
+  } else {
     flags |= SDL_WINDOW_HIDDEN;
+    if (g_outputSize.width > 0) size = g_outputSize;
   }
 
   SDL_Window* window = SDL_CreateWindow("Pelmit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        width_, height_, flags);
+                                        size.width, size.height, flags);
   if (!window) {
-    throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    throw std::runtime_error("cannot open a window of " + std::to_string(size.width) + " x " +
+                             std::to_string(size.height) + ": " + SDL_GetError());
   }
   if (modeSwitched_) SDL_SetWindowDisplayMode(window, &chosen);
+  windowedOnce_ = g_presentation == vpWindow;
+  fitPending_ = g_presentation == vpWindow;
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     const std::string why = SDL_GetError();
@@ -165,6 +222,20 @@ void TGLFullScreenViewer::Activate() {
   window_ = window;
   context_ = context;
   OnContextCreated();
+  if (fitPending_) FitWindowOnScreen();
+  outputWidth_ = size.width;
+  outputHeight_ = size.height;
+  if (g_presentation != vpHeadless) SDL_GL_GetDrawableSize(window, &outputWidth_, &outputHeight_);
+  try {
+    CheckOutputSize(outputWidth_, outputHeight_);
+  } catch (...) {
+    OnContextDestroyed();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    context_ = nullptr;
+    window_ = nullptr;
+    throw;
+  }
 
   // Where the swap cannot wait for the retrace, frames are paced from the clock instead,
   // so that the per-frame animation keeps its designed speed.
@@ -180,6 +251,46 @@ void TGLFullScreenViewer::Activate() {
   }
   app_.AddSource(this);
   invalid_ = true;
+}
+
+TPixelSize TGLFullScreenViewer::WindowSize(TPixelSize borders) const {
+  const TPixelSize wanted = g_outputSize.width > 0 ? g_outputSize : TPixelSize{width_, height_};
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
+  return FitInside(wanted, {usable.w - borders.width, usable.h - borders.height});
+}
+
+// The window manager tells a window's borders only once it has framed it, which may be after
+// the window first shows: until then the window is fitted again at each exposure.
+void TGLFullScreenViewer::FitWindowOnScreen() {
+  SDL_Window* window = AsWindow(window_);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_Rect usable{};
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
+      top + left + bottom + right == 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    return;
+  }
+  fitPending_ = false;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const TPixelSize fitted = WindowSize({left + right, top + bottom});
+  if (fitted.width >= w && fitted.height >= h) return;
+  SDL_SetWindowSize(window, fitted.width, fitted.height);
+  // Centred with its frame, which SDL's own centring leaves out.
+  SDL_SetWindowPosition(
+      window, usable.x + left + (usable.w - fitted.width - left - right) / 2,
+      usable.y + top + (usable.h - fitted.height - top - bottom) / 2);
+}
+
+void TGLFullScreenViewer::CheckOutputSize(int width, int height) const {
+  TGLSizeLimits limits;
+  GLint viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limits.maxTextureSize);
+  limits.maxViewportWidth = viewport[0];
+  limits.maxViewportHeight = viewport[1];
+  const std::string why = CheckRenderableSize(width, height, limits);
+  if (!why.empty()) throw std::runtime_error(why);
 }
 
 void TGLFullScreenViewer::Deactivate() {
@@ -209,6 +320,7 @@ void TGLFullScreenViewer::PumpEvents() {
           app_.PostInput([this] { Deactivate(); });
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          if (fitPending_) FitWindowOnScreen();
           Invalidate();
         }
         break;
@@ -219,7 +331,9 @@ void TGLFullScreenViewer::PumpEvents() {
         }
         break;
       case SDL_KEYDOWN:
-        if (const char key = ControlCharacter(event.key.keysym.sym)) {
+        if (IsAltEnter(event.key)) {
+          if (!event.key.repeat) app_.PostInput([this] { ToggleFullScreen(); });
+        } else if (const char key = ControlCharacter(event.key.keysym.sym)) {
           app_.PostInput([this, key] { DeliverKey(key); });
         }
         break;
@@ -233,20 +347,68 @@ void TGLFullScreenViewer::DeliverKey(char key) {
   if (OnKeyPress) OnKeyPress(this, key);
 }
 
+void TGLFullScreenViewer::ToggleFullScreen() {
+  if (!Active() || g_presentation == vpHeadless) return;
+  SDL_Window* window = AsWindow(window_);
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // Leaving a mode switch gives the desktop its own mode back.
+    SDL_SetWindowFullscreen(window, 0);
+    modeSwitched_ = false;
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowResizable(window, SDL_TRUE);
+    if (!windowedOnce_) {
+      // Started full screen, the window has no size of its own yet: the show's, on screen.
+      int top = 0, left = 0, bottom = 0, right = 0;
+      SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+      const TPixelSize size = WindowSize({left + right, top + bottom});
+      SDL_SetWindowSize(window, size.width, size.height);
+      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      windowedOnce_ = true;
+    }
+  }
+  Invalidate();
+}
+
 void TGLFullScreenViewer::Paint() {
   invalid_ = false;
-  int w = width_;
-  int h = height_;
-  if (g_presentation != vpHeadless) SDL_GL_GetDrawableSize(AsWindow(window_), &w, &h);
-  if (camera_ && camera_->Scene()) {
-    buffer_.Render(*camera_->Scene(), *camera_, w, h);
+  if (g_presentation != vpHeadless) {
+    SDL_GL_GetDrawableSize(AsWindow(window_), &outputWidth_, &outputHeight_);
+  }
+  frame_ = FitOutputFrame(outputWidth_, outputHeight_, width_, height_);
+  buffer_.OriginX = frame_.x;
+  buffer_.OriginY = frame_.y;
+  buffer_.OutputScale = frame_.scale;
+  if (camera_ && camera_->Scene() && frame_.width > 0) {
+    buffer_.Render(*camera_->Scene(), *camera_, frame_.width, frame_.height);
   } else {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  ClearBars();
   if (OnAfterRender) OnAfterRender();
   SDL_GL_SwapWindow(AsWindow(window_));
   PaceFrame();
+}
+
+// The scene's clear covers the whole output in its background colour; around the frame the
+// output is black whatever that colour is.
+void TGLFullScreenViewer::ClearBars() const {
+  const TOutputFrame& f = frame_;
+  if (f.width == outputWidth_ && f.height == outputHeight_) return;
+  glClearColor(0, 0, 0, 1);
+  glEnable(GL_SCISSOR_TEST);
+  const auto bar = [](int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    glScissor(x, y, w, h);
+    glClear(GL_COLOR_BUFFER_BIT);
+  };
+  bar(0, 0, f.x, outputHeight_);
+  bar(f.x + f.width, 0, outputWidth_ - f.x - f.width, outputHeight_);
+  bar(0, 0, outputWidth_, f.y);
+  bar(0, f.y + f.height, outputWidth_, outputHeight_ - f.y - f.height);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void TGLFullScreenViewer::PaceFrame() {

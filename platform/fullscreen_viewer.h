@@ -4,9 +4,11 @@
 // context and renders the scene through its camera on every repaint; deactivation (also by
 // a close request) destroys the context, releases the window and restores the desktop.
 //
-// Besides the full-screen presentation it can show a plain window (for desktops where a
-// mode switch is unwelcome) or render with no display at all (captures): the choice is made
-// once, before activation, by the program's options.
+// Besides the full-screen presentation it can go full screen at the desktop's own mode, show
+// a resizable window, or render with no display at all (captures): the choice is made once,
+// before activation, by the program's options. Whatever the output's size, the show keeps
+// its own shape: it is drawn natively into the largest centred frame of that shape, and the
+// rest of the output is black (platform/output_frame.h).
 
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/output_frame.h"
 #include "platform/scene_buffer.h"
 
 namespace platform {
@@ -22,9 +25,10 @@ class TGLCamera;
 
 enum TVSyncMode { vsmSync, vsmNoSync };
 enum TViewerPresentation {
-  vpFullScreen,  // mode switch, borderless full-screen window
-  vpWindow,      // a window of Width x Height on the desktop
-  vpHeadless     // an offscreen surface of Width x Height; nothing is shown
+  vpFullScreen,  // mode switch where one is needed, borderless full-screen window
+  vpDesktop,     // full screen at the desktop's own mode, never a switch
+  vpWindow,      // a resizable window (the output size, or Width x Height) on the desktop
+  vpHeadless     // an offscreen surface of the output size; nothing is shown
 };
 
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
@@ -49,11 +53,15 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
 
   static void SetPresentation(TViewerPresentation presentation);
   static TViewerPresentation Presentation();
+  // The size of a window when it opens, or of a headless surface; 0 x 0 (the default) means
+  // the show's own Width x Height. Full screen takes the display's size instead.
+  static void SetOutputSize(int width, int height);
 
   TGLCamera* Camera() const { return camera_; }
   void SetCamera(TGLCamera* camera);
   TGLViewerBuffer& Buffer() { return buffer_; }
 
+  // The show's own size: what it is composed for, and the mode asked for in full screen.
   int Width() const { return width_; }
   int Height() const { return height_; }
   void SetWidth(int width) { width_ = width; }
@@ -73,6 +81,14 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   void Activate();
   void Deactivate();
   bool Active() const { return window_ != nullptr; }
+  // Between a window and full screen at the desktop's mode (what Alt+Enter does); nothing
+  // without a display.
+  void ToggleFullScreen();
+
+  // The picture as last drawn: the whole output, and the show's frame inside it.
+  int OutputWidth() const { return outputWidth_; }
+  int OutputHeight() const { return outputHeight_; }
+  const TOutputFrame& Frame() const { return frame_; }
 
   TKeyPressEvent OnKeyPress;
   // Runs after each frame is rendered, before it is shown (captures read pixels here).
@@ -91,7 +107,14 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
 
  private:
   bool EnsureVideo();
+  // The window's size: the one asked for, shrunk to the largest of its shape that fits on
+  // the screen with its borders.
+  TPixelSize WindowSize(TPixelSize borders) const;
+  void FitWindowOnScreen();
+  // Throws when the GL cannot render an output of that size.
+  void CheckOutputSize(int width, int height) const;
   void DeliverKey(char key);
+  void ClearBars() const;
   void PaceFrame();
 
   TApplication& app_;
@@ -108,6 +131,12 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   void* context_ = nullptr;
   bool modeSwitched_ = false;
   bool videoReady_ = false;
+  std::string videoError_;
+  bool windowedOnce_ = false;  // the window has had a windowed size of its own
+  bool fitPending_ = false;    // its borders are not known yet
+  int outputWidth_ = 0;
+  int outputHeight_ = 0;
+  TOutputFrame frame_;
 };
 
 }  // namespace platform

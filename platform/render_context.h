@@ -14,6 +14,9 @@ struct TRenderContextInfo {
   int viewPortWidth = 0;
   int viewPortHeight = 0;
   float renderDPI = 96.0f;
+  // Output pixels per design pixel: more than 1 when the show is drawn larger than its own
+  // size (see platform/output_frame.h).
+  float outputScale = 1.0f;
   TVector cameraPosition{0, 0, 0, 1};
   TVector cameraDirection{0, 0, -1, 0};  // unit length
   TGLStateCache* GLStates = nullptr;
@@ -28,6 +31,12 @@ struct TRenderContextInfo {
 // 1 at the standard 96 DPI; positions and sizes given in pixels scale by it.
 inline float DPIFactor(const TRenderContextInfo& rci) {
   return rci.renderDPI == 96.0f ? 1.0f : rci.renderDPI / 96.0f;
+}
+
+// Viewport pixels per pixel of a position or size given in pixels: the DPI factor on the
+// show's own size, times the output scale.
+inline float PixelFactor(const TRenderContextInfo& rci) {
+  return DPIFactor(rci) * rci.outputScale;
 }
 
 }  // namespace platform

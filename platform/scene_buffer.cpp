@@ -36,7 +36,7 @@ TRenderContextInfo TGLViewerBuffer::BeginFrame(TGLWorld& world, TGLCamera& camer
   width_ = width;
   height_ = height;
   states_.ResetTextureBindings();
-  glViewport(0, 0, width, height);
+  glViewport(OriginX, OriginY, width, height);
   const TVector& bg = BackgroundColor.Color();
   glClearColor(bg.r, bg.g, bg.b, bg.a);
   states_.SetDepthWriteMask(true);
@@ -44,7 +44,7 @@ TRenderContextInfo TGLViewerBuffer::BeginFrame(TGLWorld& world, TGLCamera& camer
 
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixf(glm::value_ptr(baseProjection_));
-  camera.ApplyPerspective(width, height, RenderDPI);
+  camera.ApplyPerspective(width, height, RenderDPI * OutputScale);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   viewMatrix_ = camera.ViewMatrix();
@@ -67,6 +67,7 @@ TRenderContextInfo TGLViewerBuffer::BeginFrame(TGLWorld& world, TGLCamera& camer
   rci.viewPortWidth = width;
   rci.viewPortHeight = height;
   rci.renderDPI = RenderDPI;
+  rci.outputScale = OutputScale;
   rci.cameraPosition = camera.AbsolutePosition();
   const TMatrix inverseView = glm::inverse(viewMatrix_);
   rci.cameraDirection = glm::normalize(inverseView * TVector(0, 0, -1, 0));

@@ -23,6 +23,12 @@ class TGLViewerBuffer {
   // The scene's global ambient light (there may be no light sources at all).
   TGLColor AmbientColor{0.2f, 0.2f, 0.2f, 1.0f};
   float RenderDPI = 96.0f;
+  // Output pixels per design pixel: the camera keeps its view, and everything placed in
+  // pixels grows by it (a viewer drawing the show larger than its own size sets it).
+  float OutputScale = 1.0f;
+  // The view's lower-left corner in the framebuffer.
+  int OriginX = 0;
+  int OriginY = 0;
 
   bool DepthTest() const { return depthTest_; }
   void SetDepthTest(bool enabled);

@@ -99,7 +99,7 @@ void TGLHUDSprite::DoRender(platform::TRenderContextInfo& rci, bool /*renderSelf
                             bool /*renderChildren*/) {
   if (rci.ignoreColor) return;
   platform::TGLMaterial& material = Material();
-  const float f = platform::DPIFactor(rci);
+  const float f = platform::PixelFactor(rci);
   material.Apply(rci);
   do {
     if (AlphaChannel() != 1.0f) {

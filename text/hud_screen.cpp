@@ -19,7 +19,7 @@ TMatrix HUDPixelFrame(const platform::TRenderContextInfo& rci) {
 TMatrix HUDAnchorFrame(const platform::TRenderContextInfo& rci,
                        const platform::TAffineVector& position, float rotation,
                        std::optional<glm::vec2> scale) {
-  const float f = platform::DPIFactor(rci);
+  const float f = platform::PixelFactor(rci);
   const float w = static_cast<float>(rci.viewPortWidth);
   const float h = static_cast<float>(rci.viewPortHeight);
   TMatrix m = glm::translate(HUDPixelFrame(rci), glm::vec3(position.x * f - w * 0.5f,

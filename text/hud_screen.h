@@ -1,6 +1,7 @@
 #pragma once
 // Screen space for HUD objects: whatever the camera does, one unit is one viewport pixel, y
-// points up, and an object is placed by pixels from the viewport's top-left corner.
+// points up, and an object is placed by pixels from the viewport's top-left corner. Those
+// pixels are the show's own: drawn larger than its own size, they grow with the output.
 
 #include <optional>
 
@@ -16,8 +17,9 @@ namespace text {
 platform::TMatrix HUDPixelFrame(const platform::TRenderContextInfo& rci);
 
 // The frame of an object anchored at `position` (x pixels from the left edge, y pixels down
-// from the top, z as clip depth), all scaled by the DPI factor, turned counter-clockwise by
-// `rotation` degrees and, for text, scaled by `scale` (times the DPI factor) about the anchor.
+// from the top, z as clip depth), all scaled by the pixel factor (DPI and output scale),
+// turned counter-clockwise by `rotation` degrees and, for text, scaled by `scale` (times the
+// pixel factor) about the anchor.
 platform::TMatrix HUDAnchorFrame(const platform::TRenderContextInfo& rci,
                                  const platform::TAffineVector& position, float rotation,
                                  std::optional<glm::vec2> scale);

@@ -11,6 +11,7 @@ packages=(
   fonts-roboto-unhinted fonts-liberation fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool ffmpeg
   imagemagick assimp-utils openmpt123 xmp sox
+  desktop-file-utils groff-base lintian
 )
 
 missing=()

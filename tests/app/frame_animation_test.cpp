@@ -14,6 +14,7 @@
 #include "platform/sprite.h"
 #include "platform/torus.h"
 #include "text/hud_objects.h"
+#include "text/space_text.h"
 
 namespace {
 
@@ -398,6 +399,95 @@ TEST_F(FrameAnimationTest, RandomModeTorusFadesInUntilItsEndThenGoes) {
   Frames(form, 10);
   EXPECT_FALSE(torus.Visible());
   EXPECT_EQ(AlphaOf(torus), 0.0f);
+}
+
+// The show as the message loop runs it on the virtual clock, without drawing, every frame
+// `frameSeconds` long; the first tick on which each ramp has ended (-1: not by `lastTick`).
+struct TRampEnds {
+  int openingLit = -1;     // the inner point-light colour at its caps
+  int presentsFull = -1;   // "presents" zoomed in to scale 1
+  int presentsGone = -1;   // and spun away
+  int captionGrown = -1;   // the first caption grown to its scale
+  int torusBright = -1;    // the closing torus faded in
+  int torusCycled = -1;    // and through one whole cycle, in a new colour
+};
+
+class LateFramesTest : public app::testing::FormTest {
+ protected:
+  static float AlphaOf(platform::TGLCustomSceneObject& o) { return app::testing::AlphaOf(o); }
+  static void SetAlpha(platform::TGLCustomSceneObject& o, float a) { app::testing::SetAlpha(o, a); }
+
+  TRampEnds RunShow(double frameSeconds, bool strict, int lastTick) {
+    app::Tmainform form(application, player, random);
+    form.AddTitle("Vantul", 3.0f);  // as the start-up leaves the form
+    form.GLSpaceText1->SetVisible(false);
+    SetAlpha(*form.GLHUDSprite1, 0.0f);
+    SetAlpha(*form.GLFreeForm1, 0.0f);
+    form.SetStrictFrames(strict);
+    form.GLCadencer1->SleepLength = -1;  // frames exactly frameSeconds apart
+    form.GLCadencer1->SetEnabled(true);
+
+    const app::TTimelineState& s = form.State();
+    auto& torus = *form.GLTorus1;
+    TRampEnds ends;
+    const auto mark = [&s](int& end, bool reached) {
+      if (end < 0 && reached) end = s.Tick;
+    };
+    int torusTag = torus.Tag;
+    const double start = clock.Now();
+    for (long frame = 1; s.Tick <= lastTick && ends.torusCycled < 0; ++frame) {
+      clock.WaitUntil(start + frame * frameSeconds);
+      application.ProcessMessages();  // the timer's due event, then the frame clock's tick
+      mark(ends.openingLit, form.GLPointLightPFXManager1->ColorInner().Blue() == 0.95f);
+      mark(ends.presentsFull, s.Tick >= 26 && form.GLHUDText2->Scale().X() == 1.0f);
+      mark(ends.presentsGone, s.PresentsDone);
+      mark(ends.captionGrown, s.CaptionGrown);
+      mark(ends.torusBright, s.Tick >= 283 && AlphaOf(torus) == 1.0f);
+      mark(ends.torusCycled, torusTag == 1 && torus.Tag == 0);
+      torusTag = torus.Tag;
+    }
+    return ends;
+  }
+};
+
+// Frames of 50 ms (20 a second) run three steps each: every ramp ends within one tick of
+// where it ends at 60 frames a second. With strict frames the same ramps take three times
+// as long, which is what the catch-up is for.
+TEST_F(LateFramesTest, RampsEndOnTimeWhenFramesTakeFiftyMilliseconds) {
+  const TRampEnds sixty = RunShow(1.0 / 60, false, 330);
+  // At 60 frames a second the ramps end as the show was designed: the glow is full after
+  // 317 frames from tick 1, "presents" is full within its first tick, and the torus, from
+  // tick 283, is bright after 334 frames and back in a new colour after 1012 (ticks last 1
+  // to 1.07 s here).
+  EXPECT_EQ(sixty.openingLit, 6);
+  EXPECT_EQ(sixty.presentsFull, 26);
+  EXPECT_EQ(sixty.presentsGone, 33);
+  EXPECT_EQ(sixty.captionGrown, 42);
+  EXPECT_GE(sixty.torusBright, 283 + 5);
+  EXPECT_LE(sixty.torusBright, 283 + 6);
+  EXPECT_GE(sixty.torusCycled, 283 + 15);
+  EXPECT_LE(sixty.torusCycled, 283 + 17);
+
+  const TRampEnds late = RunShow(0.05, false, 330);
+  const std::pair<const char*, std::pair<int, int>> pairs[] = {
+      {"opening lit", {sixty.openingLit, late.openingLit}},
+      {"presents full", {sixty.presentsFull, late.presentsFull}},
+      {"presents gone", {sixty.presentsGone, late.presentsGone}},
+      {"caption grown", {sixty.captionGrown, late.captionGrown}},
+      {"torus bright", {sixty.torusBright, late.torusBright}},
+      {"torus cycled", {sixty.torusCycled, late.torusCycled}},
+  };
+  for (const auto& [name, ticks] : pairs) {
+    SCOPED_TRACE(name);
+    ASSERT_GE(ticks.first, 0);
+    EXPECT_GE(ticks.second, ticks.first - 1);
+    EXPECT_LE(ticks.second, ticks.first + 1);
+  }
+
+  const TRampEnds strict = RunShow(0.05, true, 330);
+  EXPECT_EQ(strict.openingLit, -1);  // 317 frames take 16 s: the ramp-up ends at tick 10
+  EXPECT_GE(strict.presentsFull, 28);  // 51 frames of 50 ms
+  EXPECT_GE(strict.torusCycled, sixty.torusCycled + 20);
 }
 
 }  // namespace

@@ -166,6 +166,38 @@ TEST_F(OfflinePlayerTest, VideoFrameSizedPullsMatchOneLongRender) {
   EXPECT_EQ(pulled, FreshStart(song1, 60 * kVideoFrame));
 }
 
+// A show started part-way starts its tune part-way: what follows is, sample for sample,
+// what a play from the start gives after that long, at a row's start or inside a row.
+TEST_F(OfflinePlayerTest, PlayFromATimeContinuesAsAPlayFromTheStartWould) {
+  struct Case {
+    const char* label;
+    const std::vector<std::uint8_t>* song;
+    double seconds;
+  };
+  for (const Case& c : {Case{"song1 near its start", &song1, 3.0},
+                        Case{"song1 inside a row", &song1, 61.2345},
+                        Case{"song2 inside a row", &song2, 14.3017}}) {
+    SCOPED_TRACE(c.label);
+    const auto skipped = static_cast<std::ptrdiff_t>(std::llround(c.seconds * 44100));
+    const std::vector<float> through =
+        FreshStart(*c.song, static_cast<std::size_t>(skipped) + 22050);
+    const std::vector<float> expected(through.begin() + 2 * skipped, through.end());
+    ASSERT_GT(Rms(expected), 0.01) << "a heard moment of the tune";
+    ASSERT_TRUE(Load(player, *c.song));
+    ASSERT_TRUE(player.MusicPlayFrom(c.seconds));
+    EXPECT_EQ(Render(player, 22050), expected);
+  }
+}
+
+TEST_F(OfflinePlayerTest, PlayFromPastTheEndPlaysNothing) {
+  const std::vector<std::uint8_t> shortModule = ShortModule();
+  ASSERT_TRUE(Load(player, shortModule));
+  ASSERT_TRUE(player.MusicPlayFrom(testing::kShortModuleSeconds + 5.0));
+  std::size_t fromModule = 1;
+  EXPECT_TRUE(IsSilent(Render(player, 44100, &fromModule)));
+  EXPECT_EQ(fromModule, 0u);
+}
+
 struct RefusedCase {
   std::string label;
   std::vector<std::uint8_t> bytes;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assert.h"
 #include "platform/cadencer.h"
 #include "platform/dummy_cube.h"
 #include "platform/world.h"
@@ -171,6 +172,63 @@ TEST_F(CadencerTest, ASubscriberLeavesWhenDestroyed) {
   clock.Advance(0.1);
   cadencer.Progress();
   EXPECT_TRUE(log.empty());
+}
+
+// Frames given as the gaps between them, in milliseconds (the first frame comes at 0); the
+// steps each frame is owed.
+TEST(FrameStepsTest, LateFramesCatchUpOneStepPerSlotUpToTheCap) {
+  struct TCase {
+    std::string name;
+    std::vector<double> gaps;
+    std::vector<int> steps;
+    bool strict = false;
+  };
+  const double slot = 1000.0 / 60;
+  const std::vector<TCase> cases = {
+      {"60 a second", {slot, slot, slot, slot}, {1, 1, 1, 1, 1}},
+      {"60 a second with jitter", {16.2, 17.1, 16.4, 17.0, 16.0, 17.3}, {1, 1, 1, 1, 1, 1, 1}},
+      {"frames of 50 ms", {50, 50, 50, 50}, {1, 3, 3, 3, 3}},
+      {"frames of 25 ms", {25, 25, 25, 25}, {1, 1, 2, 1, 2}},
+      {"one dropped frame", {slot, 2 * slot, slot}, {1, 1, 2, 1}},
+      {"faster than 60", {8, 8, 8, 8}, {1, 1, 1, 1, 1}},
+      {"fast, then late: no credit from the fast stretch", {8, 8, 8, 8, 8, 8, 50}, {1, 1, 1, 1, 1, 1, 1, 3}},
+      {"a long stall is capped and not made up later", {1000, slot, slot}, {1, 6, 1, 1}},
+      {"just at the cap", {100, 100}, {1, 6, 6}},
+      {"just past the cap", {120, 50}, {1, 6, 3}},
+      {"no time passed", {0, 0}, {1, 1, 1}},
+      {"strict: one a frame however late", {50, 1000, 8}, {1, 1, 1, 1}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::TGLFrameSteps steps;
+    steps.Strict = c.strict;
+    std::vector<int> due{steps.StepsDue(12.5)};  // the clock's time line need not start at 0
+    double ms = 0;
+    for (double gap : c.gaps) {
+      ms += gap;
+      due.push_back(steps.StepsDue(12.5 + ms / 1000));
+    }
+    EXPECT_EQ(due, c.steps);
+  }
+}
+
+// Over a long run of late frames the steps add up to the slots that passed: none is lost
+// or doubled by rounding.
+TEST(FrameStepsTest, LateFramesAddUpToTheTimePassed) {
+  for (double gap : {0.02, 0.03, 0.05, 1.0 / 30, 0.07}) {
+    SCOPED_TRACE(gap);
+    platform::TGLFrameSteps steps;
+    steps.StepsDue(0);
+    int total = 0;
+    const int frames = 3000;
+    for (int i = 1; i <= frames; ++i) total += steps.StepsDue(i * gap);
+    EXPECT_EQ(total, static_cast<int>(std::floor(frames * gap * 60 + 1e-6)));
+  }
+}
+
+TEST(FrameStepsTest, AStepMustHaveALengthAndAFrameAtLeastOneStep) {
+  EXPECT_THROW(platform::TGLFrameSteps(0.0, 6), platform::AssertionFailure);
+  EXPECT_THROW(platform::TGLFrameSteps(1.0 / 60, 0), platform::AssertionFailure);
 }
 
 }  // namespace

@@ -28,7 +28,10 @@ requires(!std::same_as<I, bool>) std::string Text(I v) {
   return std::to_string(v);
 }
 inline std::string Text(const platform::TVector& v) {
-  return "(" + Text(v.x) + ", " + Text(v.y) + ", " + Text(v.z) + ", " + Text(v.w) + ")";
+  // Appending to one string keeps GCC 12's -Wrestrict false positive on `"(" + s` away.
+  std::string text = "(";
+  text += Text(v.x) + ", " + Text(v.y) + ", " + Text(v.z) + ", " + Text(v.w) + ")";
+  return text;
 }
 inline std::string Text(const platform::TGLColor& c) {
   return Text(c.Color());

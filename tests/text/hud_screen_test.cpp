@@ -20,6 +20,7 @@ struct AnchorCase {
   float dpi;
   glm::vec2 local;
   glm::vec2 expectedPixel;
+  float outputScale = 1.0f;  // the viewport is the show's 1024 x 768 times this
 };
 
 class HUDAnchor : public ::testing::TestWithParam<AnchorCase> {};
@@ -27,11 +28,12 @@ class HUDAnchor : public ::testing::TestWithParam<AnchorCase> {};
 TEST_P(HUDAnchor, PutsLocalPointsWhereTheScreenFrameSays) {
   const AnchorCase& c = GetParam();
   platform::TRenderContextInfo rci;
-  rci.viewPortWidth = 1024;
-  rci.viewPortHeight = 768;
+  rci.viewPortWidth = static_cast<int>(1024 * c.outputScale);
+  rci.viewPortHeight = static_cast<int>(768 * c.outputScale);
   rci.renderDPI = c.dpi;
+  rci.outputScale = c.outputScale;
   const platform::TMatrix frame = text::HUDAnchorFrame(rci, c.position, c.rotation, c.scale);
-  const glm::vec2 pixel = ScreenPixel(frame, c.local, 1024, 768);
+  const glm::vec2 pixel = ScreenPixel(frame, c.local, rci.viewPortWidth, rci.viewPortHeight);
   EXPECT_NEAR(pixel.x, c.expectedPixel.x, 1e-3);
   EXPECT_NEAR(pixel.y, c.expectedPixel.y, 1e-3);
 }
@@ -48,7 +50,16 @@ INSTANTIATE_TEST_SUITE_P(
         AnchorCase{"Rotated90", {512, 384, 0}, 90, {1, 1}, 96, {100, 0}, {512, 284}},
         AnchorCase{"HalfScale", {512, 384, 0}, 0, {0.5f, 0.5f}, 96, {-128, 14}, {448, 377}},
         // Twice the DPI doubles the position and the scale.
-        AnchorCase{"DoubleDPI", {100, 50, 0}, 0, {1, 1}, 192, {10, -10}, {220, 120}}),
+        AnchorCase{"DoubleDPI", {100, 50, 0}, 0, {1, 1}, 192, {10, -10}, {220, 120}},
+        // Drawn larger than its own size (the 4:3 frame of a 1920 x 1080 screen), the show
+        // keeps its layout: the caption's corner is where it was, scaled with the frame.
+        AnchorCase{"PresentsOnAWidePanel", {512, 698, 0}, 0, {1, 1}, 96, {-128, 14},
+                   {540, 961.875f}, 1.40625f},
+        AnchorCase{"RotatedAtTwiceTheSize", {512, 384, 0}, 90, {1, 1}, 96, {100, 0},
+                   {1024, 568}, 2.0f},
+        // The DPI and the output scale multiply.
+        AnchorCase{"DoubleDPIAtTwiceTheSize", {100, 50, 0}, 0, {1, 1}, 192, {10, -10},
+                   {440, 240}, 2.0f}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(HUDPixelFrame, StartsFromTheBufferBaseProjection) {

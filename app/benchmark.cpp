@@ -1,0 +1,134 @@
+#include "app/benchmark.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "app/mainform.h"
+#include "platform/clock.h"
+#include "platform/fullscreen_viewer.h"
+#include "platform/gl.h"
+
+namespace app {
+namespace {
+
+constexpr TAct kActs[] = {
+    {0, 24, "opening picture"},
+    {25, 39, "\"presents\""},
+    {40, 69, "title word, phase one"},
+    {70, 94, "phase two: the roll"},
+    {95, 114, "phase three: the zoom"},
+    {115, 144, "phase four: fountain two"},
+    {145, 184, "phase five: blur and amok"},
+    {185, 228, "phase six: spin and fire"},
+    {229, 253, "dark: the credits"},
+    {254, 280, "the model"},
+    {281, INT_MAX, "closing logo and torus"},
+};
+
+constexpr int kStretchTicks = 20;
+
+std::string Row(const std::string& ticks, const char* name, const TFrameStats& s) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%-9s %-27s %7zu %6.1f %7.2f %7.2f %7.2f %6.1f\n",
+                ticks.c_str(), name, s.frames, s.FramesPerSecond(),
+                s.median, s.p95, s.worst, s.latePercent);
+  return line;
+}
+
+template <typename... TText>
+std::string Heading(const TText*... text) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%-9s %-27s %7s %6s %7s %7s %7s %6s\n", text...);
+  return line;
+}
+
+std::string TickRange(int first, int last) {
+  return std::to_string(first) + "-" + (last == INT_MAX ? std::string() : std::to_string(last));
+}
+
+}  // namespace
+
+std::span<const TAct> ShowActs() { return kActs; }
+
+TFrameStats Summarise(std::vector<double> ms) {
+  TFrameStats s;
+  s.frames = ms.size();
+  if (ms.empty()) return s;
+  std::sort(ms.begin(), ms.end());
+  const std::size_t n = ms.size();
+  for (double m : ms) s.seconds += m / 1000;
+  s.median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
+  s.p95 = ms[static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(n))) - 1];
+  s.worst = ms.back();
+  const auto late = std::count_if(ms.begin(), ms.end(), [](double m) { return m > kLateFrameMs; });
+  s.latePercent = 100.0 * static_cast<double>(late) / static_cast<double>(n);
+  return s;
+}
+
+TFrameStats TFrameTimes::Summary(int firstTick, int lastTick) const {
+  std::vector<double> ms;
+  for (const TFrame& f : frames_) {
+    if (f.tick >= firstTick && f.tick <= lastTick) ms.push_back(f.ms);
+  }
+  return Summarise(std::move(ms));
+}
+
+std::string TFrameTimes::Table() const {
+  std::string text = Heading("ticks", "act", "frames", "fps", "median", "p95", "worst", ">20ms") +
+                     Heading("", "", "", "", "ms", "ms", "ms", "%");
+  int firstTick = INT_MAX;
+  int lastTick = INT_MIN;
+  for (const TFrame& f : frames_) {
+    firstTick = std::min(firstTick, f.tick);
+    lastTick = std::max(lastTick, f.tick);
+  }
+  for (const TAct& act : kActs) {
+    const TFrameStats s = Summary(act.firstTick, act.lastTick);
+    if (s.frames == 0) continue;
+    text += Row(TickRange(act.firstTick, std::min(act.lastTick, lastTick)), act.name, s);
+  }
+  if (frames_.empty()) return text + "(no frames)\n";
+  text += Row(TickRange(firstTick, lastTick), "whole run", Summary(INT_MIN, INT_MAX));
+
+  text += "\nframes per second by " + std::to_string(kStretchTicks) + " ticks:";
+  int column = 0;
+  for (int first = firstTick - firstTick % kStretchTicks; first <= lastTick;
+       first += kStretchTicks) {
+    const TFrameStats s = Summary(first, first + kStretchTicks - 1);
+    if (s.frames == 0) continue;
+    char cell[40];
+    std::snprintf(cell, sizeof cell, "%s%3d-%-3d %5.1f", column++ % 5 ? "   " : "\n  ", first,
+                  first + kStretchTicks - 1, s.FramesPerSecond());
+    text += cell;
+  }
+  return text + "\n";
+}
+
+TBenchmark::TBenchmark(Tmainform& form, const TOptions& options, platform::TClock& wallClock)
+    : form_(form), options_(options), wallClock_(wallClock) {
+  auto& hook = form_.GLFullScreenViewer1->OnAfterRender;
+  previousHook_ = hook;
+  hook = [this] { AfterRender(); };
+}
+
+TBenchmark::~TBenchmark() { form_.GLFullScreenViewer1->OnAfterRender = previousHook_; }
+
+void TBenchmark::AfterRender() {
+  if (previousHook_) previousHook_();
+  // The renderer may still be drawing when the commands are all issued; a frame's time is
+  // the time until its pixels are done.
+  glFinish();
+  const double now = wallClock_.Now();
+  const int tick = form_.State().Tick;
+  if (lastFrame_ >= 0) times_.Add(tick, (now - lastFrame_) * 1000);
+  lastFrame_ = now;
+  if (!options_.Headless() && !stopRequested_ && tick >= options_.EndTick()) {
+    stopRequested_ = true;
+    form_.RequestStop();
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,158 @@
+// The timedemo: its statistics, its table by act, and its hook on the viewer.
+#include "app/benchmark.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "form_fixture.h"
+
+namespace {
+
+TEST(FrameStatsTest, MedianNearestRankP95WorstAndLateFrames) {
+  struct TCase {
+    std::string name;
+    std::vector<double> ms;
+    double median, p95, worst, latePercent, fps;
+  };
+  std::vector<double> fiveSlowOfHundred(95, 10.0);
+  fiveSlowOfHundred.insert(fiveSlowOfHundred.end(), 5, 50.0);
+  std::vector<double> sixSlowOfHundred(94, 10.0);
+  sixSlowOfHundred.insert(sixSlowOfHundred.end(), 6, 50.0);
+  std::vector<double> oneToTwenty;
+  for (int i = 20; i >= 1; --i) oneToTwenty.push_back(i);
+  const std::vector<TCase> cases = {
+      {"odd count, unsorted", {5, 1, 3}, 3, 5, 5, 0, 1000.0 / 3},
+      {"even count: the middle two averaged", {40, 10, 30, 20}, 25, 40, 40, 50, 40},
+      {"1 to 20: the 19th", oneToTwenty, 10.5, 19, 20, 0, 20 * 1000.0 / 210},
+      {"5 slow of 100 stay above the p95", fiveSlowOfHundred, 10, 10, 50, 5, 100 / 1.2},
+      {"6 slow of 100 reach it", sixSlowOfHundred, 10, 50, 50, 6, 100 / 1.24},
+      {"exactly 20 ms is not late", {20, 20.5}, 20.25, 20.5, 20.5, 50, 2 / 0.0405},
+      {"one frame", {16.5}, 16.5, 16.5, 16.5, 0, 1000 / 16.5},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const app::TFrameStats s = app::Summarise(c.ms);
+    EXPECT_EQ(s.frames, c.ms.size());
+    EXPECT_DOUBLE_EQ(s.median, c.median);
+    EXPECT_DOUBLE_EQ(s.p95, c.p95);
+    EXPECT_DOUBLE_EQ(s.worst, c.worst);
+    EXPECT_DOUBLE_EQ(s.latePercent, c.latePercent);
+    EXPECT_NEAR(s.FramesPerSecond(), c.fps, 1e-9 * c.fps);
+  }
+  EXPECT_EQ(app::Summarise({}).frames, 0u);
+  EXPECT_EQ(app::Summarise({}).FramesPerSecond(), 0.0);
+}
+
+// The acts cover every tick from 0 on, in order, without gaps.
+TEST(FrameStatsTest, TheActsCoverTheShowInOrder) {
+  int next = 0;
+  for (const app::TAct& act : app::ShowActs()) {
+    SCOPED_TRACE(act.name);
+    EXPECT_EQ(act.firstTick, next);
+    EXPECT_LE(act.firstTick, act.lastTick);
+    next = act.lastTick == INT_MAX ? INT_MAX : act.lastTick + 1;
+  }
+  EXPECT_EQ(next, INT_MAX);
+}
+
+// One row per act that has frames, by the tick a frame was drawn on; then the whole run.
+TEST(FrameStatsTest, TheTableHasARowForEachActWithFramesThenTheWholeRun) {
+  app::TFrameTimes times;
+  times.Add(0, 10);
+  times.Add(24, 30);
+  times.Add(25, 16);
+  times.Add(300, 40);
+  times.Add(300, 50);
+  struct TRow {
+    std::string ticks;
+    std::size_t frames;
+    double median, worst;
+  };
+  std::vector<TRow> rows;
+  std::istringstream lines(times.Table());
+  std::string line;
+  while (std::getline(lines, line) && !line.empty()) {
+    char ticks[16];
+    std::size_t frames = 0;
+    double fps = 0, median = 0, p95 = 0, worst = 0, late = 0;
+    // The act's name is the text between the ticks and the numbers.
+    const std::size_t numbers = line.find_first_of("0123456789", 37);
+    if (std::sscanf(line.c_str(), "%15s", ticks) != 1 || numbers == std::string::npos ||
+        std::sscanf(line.c_str() + numbers, "%zu %lf %lf %lf %lf %lf", &frames, &fps, &median,
+                    &p95, &worst, &late) != 6) {
+      continue;  // a heading
+    }
+    rows.push_back({ticks, frames, median, worst});
+  }
+  ASSERT_EQ(rows.size(), 4u) << times.Table();
+  EXPECT_EQ(rows[0].ticks, "0-24");
+  EXPECT_EQ(rows[0].frames, 2u);
+  EXPECT_EQ(rows[0].median, 20.0);
+  EXPECT_EQ(rows[1].ticks, "25-39");
+  EXPECT_EQ(rows[1].frames, 1u);
+  EXPECT_EQ(rows[2].ticks, "281-300");  // the open-ended last act, as far as the run went
+  EXPECT_EQ(rows[2].worst, 50.0);
+  EXPECT_EQ(rows[3].ticks, "0-300");
+  EXPECT_EQ(rows[3].frames, 5u);
+  EXPECT_EQ(rows[3].median, 30.0);
+  EXPECT_NE(times.Table().find("opening picture"), std::string::npos);
+  EXPECT_EQ(times.Table().find("the roll"), std::string::npos);
+}
+
+class BenchmarkTest : public app::testing::FormTest {};
+
+// On the virtual clock every frame takes exactly one 60 Hz slot of it; the hook that was on
+// the viewer still runs on every frame and gets its place back afterwards.
+TEST_F(BenchmarkTest, TimesEveryFrameAfterTheHookThatWasThere) {
+  app::Tmainform form(application, player, random);
+  int earlierHookFrames = 0;
+  form.GLFullScreenViewer1->OnAfterRender = [&] { ++earlierHookFrames; };
+  app::TOptions options;
+  options.benchmark = true;
+  options.captureDir = "unused";  // headless: the run is ended by the test
+  options.captureTicks = {0};
+  int frames = 0;
+  {
+    app::TBenchmark benchmark(form, options, clock);
+    RunUntilFirstTimerEvent(form);
+    const std::string table = benchmark.Times().Table();
+    ASSERT_NE(table.find("0-0       whole run"), std::string::npos) << table;
+    const app::TFrameStats all = benchmark.Times().Summary(INT_MIN, INT_MAX);
+    frames = static_cast<int>(all.frames);
+    EXPECT_GE(frames, 5);
+    EXPECT_EQ(frames + 1, earlierHookFrames);  // the first frame only starts the timing
+    EXPECT_NEAR(all.median, 1000.0 / 60, 1e-6);
+  }
+  form.GLFullScreenViewer1->OnAfterRender();
+  EXPECT_EQ(earlierHookFrames, frames + 2);
+}
+
+// In the real window nothing else ends the show: the timedemo stops it at the end tick.
+TEST_F(BenchmarkTest, WithTheWindowItEndsTheShowAtTheEndTick) {
+  app::Tmainform form(application, player, random);
+  app::TOptions options;
+  options.benchmark = true;
+  options.window = true;
+  options.untilTick = 1;
+  ASSERT_FALSE(options.Headless());
+  int lastTick = 0;
+  auto handler = form.Timer1->OnTimer;
+  form.Timer1->OnTimer = [&](platform::TObject* sender) {
+    handler(sender);
+    lastTick = form.State().Tick;
+    if (lastTick >= 3) form.RequestStop();  // a safety net, should the benchmark not stop it
+  };
+  app::TBenchmark benchmark(form, options, clock);
+  form.SetFixedSeed(1);
+  form.FormCreate(&form);
+  EXPECT_EQ(lastTick, 1);
+  EXPECT_EQ(benchmark.Times().Summary(0, 0).frames + 1, 60u);  // a second of frames on tick 0
+  EXPECT_GE(benchmark.Times().Summary(1, 1).frames, 1u);
+}
+
+}  // namespace
