@@ -54,7 +54,7 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
   }
   const int first = options_.fromTick;
   const int last = options_.EndTick();
-  if (recorder_ || last - first >= kLongCaptureTicks) {
+  if (recorder_ || (png_ && last - first >= kLongCaptureTicks)) {
     progress_ = std::make_unique<TProgress>(recorder_ ? "record" : "capture", first, last, stderr,
                                             isatty(STDERR_FILENO) != 0);
   }
@@ -134,8 +134,8 @@ int TCapture::Finish() {
       return TInterruption::ExitStatus(signal);
     }
     if (signal) {
-      std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; the %s recorded are in %s\n",
-                   name, interruptedAt_, Clock(seconds).c_str(), recorder_->Path().c_str());
+      std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; the %.1f s recorded are in %s\n",
+                   name, interruptedAt_, seconds, recorder_->Path().c_str());
     } else {
       std::fprintf(stderr, "record: %d frames (%s) written to %s\n", recorder_->FramesWritten(),
                    Clock(seconds).c_str(), recorder_->Path().c_str());
