@@ -126,7 +126,10 @@ void TCapture::SavePNG(int tick) {
 void TCapture::AppendVideoFrames() {
   auto* viewer = form_.GLFullScreenViewer1;
   const double now = form_.GLCadencer1->GetCurrentTime();
-  const int due = std::max(framesWritten_ + 1, static_cast<int>(std::lround(now * kFramesPerSecond)));
+  // A run started part-way records from its first shown frame.
+  if (framesWritten_ == 0) videoStart_ = now;
+  const int due = std::max(framesWritten_ + 1,
+                           static_cast<int>(std::lround((now - videoStart_) * kFramesPerSecond)));
   const auto pixels = platform::ReadFramebufferRGBA(viewer->Width(), viewer->Height());
   std::vector<float> music(static_cast<std::size_t>(kAudioFramesPerVideoFrame) * 2);
   for (; framesWritten_ < due; ++framesWritten_) {

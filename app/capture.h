@@ -48,6 +48,7 @@ class TCapture {
   std::string videoTemp_;
   std::string audioTemp_;
   int framesWritten_ = 0;
+  double videoStart_ = 0.0;  // the clock's time at the first frame
 };
 
 }  // namespace app

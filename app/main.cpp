@@ -11,6 +11,7 @@
 #include "app/capture.h"
 #include "app/mainform.h"
 #include "app/options.h"
+#include "app/seek.h"
 #include "platform/random.h"
 #include "audio/offline_mpt_player.h"
 #include "audio/openmpt_player.h"
@@ -25,7 +26,7 @@ namespace {
 
 int RunIntro(const app::TOptions& options) {
   std::unique_ptr<platform::TClock> clock;
-  std::unique_ptr<audio::ModPlayer> player;
+  std::unique_ptr<audio::DeckPlayer> player;
   audio::OfflineMptPlayer* offline = nullptr;
   if (options.Headless()) {
     // Nothing is shown, and time is virtual: 60 frames and the timer's events per second of
@@ -48,11 +49,13 @@ int RunIntro(const app::TOptions& options) {
   text::RegisterTextClasses(registry);
   effects::RegisterEffectClasses(registry);
 
-  platform::TApplication application(*clock);
-  app::Tmainform mainform(application, *player, platform::GlobalRandom());
+  app::TShowStart start(options, *clock, *player);
+  platform::TApplication application(start.Clock());
+  app::Tmainform mainform(application, start.Player(), platform::GlobalRandom());
   if (options.seed) mainform.SetFixedSeed(*options.seed);
   std::unique_ptr<app::TCapture> capture;
   if (options.Headless()) capture = std::make_unique<app::TCapture>(mainform, options, *offline);
+  start.Attach(mainform, application);
 
   mainform.FormCreate(&mainform);
   application.Run();

@@ -164,6 +164,7 @@ void TGLFullScreenViewer::Activate() {
   }
   window_ = window;
   context_ = context;
+  discarding_ = false;
   OnContextCreated();
 
   // Where the swap cannot wait for the retrace, frames are paced from the clock instead,
@@ -235,6 +236,7 @@ void TGLFullScreenViewer::DeliverKey(char key) {
 
 void TGLFullScreenViewer::Paint() {
   invalid_ = false;
+  SetDiscarding(FrameDisplay != fdShown);
   int w = width_;
   int h = height_;
   if (g_presentation != vpHeadless) SDL_GL_GetDrawableSize(AsWindow(window_), &w, &h);
@@ -244,13 +246,27 @@ void TGLFullScreenViewer::Paint() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  if (OnAfterRender) OnAfterRender();
-  SDL_GL_SwapWindow(AsWindow(window_));
+  // The offscreen images drawn before the next frame (the blurs') are drawn in full.
+  if (FrameDisplay == fdOffscreenOnly) SetDiscarding(false);
+  if (FrameDisplay == fdShown) {
+    if (OnAfterRender) OnAfterRender();
+    SDL_GL_SwapWindow(AsWindow(window_));
+  }
   PaceFrame();
 }
 
+void TGLFullScreenViewer::SetDiscarding(bool discard) {
+  if (discard == discarding_) return;
+  if (discard) {
+    glEnable(GL_RASTERIZER_DISCARD);
+  } else {
+    glDisable(GL_RASTERIZER_DISCARD);
+  }
+  discarding_ = discard;
+}
+
 void TGLFullScreenViewer::PaceFrame() {
-  if (swapSynced_) return;
+  if (swapSynced_ && FrameDisplay == fdShown) return;
   TClock& clock = app_.Clock();
   nextFrame_ += framePeriod_;
   const double now = clock.Now();

@@ -27,6 +27,14 @@ enum TViewerPresentation {
   vpHeadless     // an offscreen surface of Width x Height; nothing is shown
 };
 
+// What a repaint does with the frame. A show started part-way is advanced to its starting
+// point with frames that are paced by the clock alone and never shown. They go through the
+// whole drawing, so that whatever drawing sets going happens as it would (glyph sets made at
+// first sight ask for another repaint, the blurs keep their pace), with the rasteriser off:
+// the costly part. fdOffscreenOnly turns it on again for the offscreen images drawn before
+// the next frame (the blurs', which feed each frame into the next).
+enum TFrameDisplay { fdShown, fdOffscreenOnly, fdSkipped };
+
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 // A display mode as the window system lists it (a 32-bit mode may be listed at 24 bits: the
@@ -64,6 +72,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   int Cursor = 0;       // -1 hides the pointer over the window
   TVSyncMode VSync = vsmSync;
   bool StayOnTop = false;
+  TFrameDisplay FrameDisplay = fdShown;
 
   // Takes the desktop's current size and colour depth as the requested mode.
   void UseCurrentResolution();
@@ -93,6 +102,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   bool EnsureVideo();
   void DeliverKey(char key);
   void PaceFrame();
+  void SetDiscarding(bool discard);
 
   TApplication& app_;
   TGLCamera* camera_ = nullptr;
@@ -108,6 +118,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   void* context_ = nullptr;
   bool modeSwitched_ = false;
   bool videoReady_ = false;
+  bool discarding_ = false;  // GL_RASTERIZER_DISCARD is on in the context
 };
 
 }  // namespace platform
