@@ -5,16 +5,6 @@
 #include "platform/fullscreen_viewer.h"
 
 namespace app {
-namespace {
-
-// The tick clock gains one hundredth of a tick per ten milliseconds of timer interval, rounded
-// down, so never more than a tick per second of show; one timer event, which may come at the
-// next frame, brings at most 30 hundredths (the longest interval is 300 ms).
-constexpr double kFramesPerHundredth = 0.6;
-constexpr int kMostHundredthsPerEvent = 30;
-
-}  // namespace
-
 double TSeekClock::Now() const {
   return arrived_ && afterwards_ ? afterwards_->Now() + offset_ : virtual_.Now();
 }
@@ -72,8 +62,7 @@ void TSeekPlayer::Arrive() {
 
 TSeek::TSeek(Tmainform& form, platform::TApplication& app, const TOptions& options,
              TSeekClock* clock, TSeekPlayer* player)
-    : TGLCadenceAbleComponent("Seek"),
-      form_(form),
+    : form_(form),
       app_(app),
       fromTick_(options.fromTick),
       randomAtTick_(options.randomAtTick),
@@ -82,8 +71,7 @@ TSeek::TSeek(Tmainform& form, platform::TApplication& app, const TOptions& optio
       seeking_(options.fromTick > 0) {
   INTRO_ASSERT(!seeking_ || (clock_ && player_),
                "TSeek: a start part-way needs its clock and its player");
-  if (seeking_) form_.GLFullScreenViewer1->FrameDisplay = platform::fdSkipped;
-  form_.GLCadencer1->Subscribe(this);
+  if (seeking_) form_.GLFullScreenViewer1->FrameDisplay = platform::fdOffscreenOnly;
   // The tick changes only at a timer event, and the frame painted right after it already
   // belongs to the new tick: arriving at the next progress would be a frame late.
   platform::TTimer& timer = *form_.Timer1;
@@ -91,22 +79,6 @@ TSeek::TSeek(Tmainform& form, platform::TApplication& app, const TOptions& optio
     timerHandler(sender);
     AfterTimer();
   };
-}
-
-int TSeek::FramesToStartAtLeast() const {
-  const int hundredths = fromTick_ * 100 - form_.State().TickAccumulator;
-  return static_cast<int>((hundredths - kMostHundredthsPerEvent) * kFramesPerHundredth);
-}
-
-void TSeek::DoProgress(const platform::TProgressTimes& /*times*/) {
-  platform::TGLFullScreenViewer& viewer = *form_.GLFullScreenViewer1;
-  if (!seeking_ || viewer.FrameDisplay != platform::fdSkipped) return;
-  // Checked every frame, and a frame brings the bound down by at most one event's worth:
-  // starting within that of the warm-up leaves the whole warm-up to draw.
-  const int oneEvent = static_cast<int>(kMostHundredthsPerEvent * kFramesPerHundredth);
-  if (FramesToStartAtLeast() <= kBlurWarmUpFrames + oneEvent) {
-    viewer.FrameDisplay = platform::fdOffscreenOnly;
-  }
 }
 
 void TSeek::AfterTimer() {

@@ -3,18 +3,19 @@
 //
 // The show's state at a tick is the sum of every frame and timer event before it, so a start
 // at tick T plays the show from its beginning on a virtual clock, as fast as the scene's own
-// work allows: until shortly before T every frame goes through the drawing with the rasteriser
-// off, so that what drawing sets going still happens. Only the blurs carry earlier frames
-// forward (each redraws its last image, faded and enlarged, under the new one), so for the
-// last frames before T their offscreen images are drawn in full, to bring them to the pixels a
-// run from the start has there. From tick T on the run is as asked: captured, recorded, or
-// shown in the window on the real clock, with the music where the show has it.
+// work allows: every frame before T goes through the drawing with the rasteriser off, so that
+// what drawing sets going still happens. Only the blurs carry earlier frames forward (each
+// redraws its last image, faded and enlarged, under the new one), so their small offscreen
+// images are drawn in full all the way. A shorter warm-up does not do: 600 frames of it match
+// a run from the start at most ticks, but in 8 bits the darkest values stop fading (rounding
+// keeps them), and a floor the blur picked up minutes earlier stays (at tick 200 of seed 7 a
+// blue level of 10 over the whole frame). From tick T on the run is as asked: captured,
+// recorded, or shown in the window on the real clock, with the music where the show has it.
 
 #include <memory>
 
 #include "app/options.h"
 #include "audio/deck_player.h"
-#include "platform/cadencer.h"
 #include "platform/clock.h"
 
 namespace platform {
@@ -24,13 +25,6 @@ class TApplication;
 namespace app {
 
 class Tmainform;
-
-// Frames whose blur images are drawn before the starting tick. An image keeps 0.93 of the
-// last one per redraw (every other frame), so within 150 frames a difference is below the
-// tolerance of a reference frame; but in 8 bits the dark values stop fading (rounding keeps
-// them), and those took 600 frames to come out the same as a run from the start's, pixel for
-// pixel, where the title word had just appeared.
-inline constexpr int kBlurWarmUpFrames = 600;
 
 // Virtual time while the show is advanced to its start, then the time of the clock the run
 // was asked for, continued from there without a jump.
@@ -81,20 +75,14 @@ class TSeekPlayer final : public audio::ModPlayer {
   double playedFrom_ = 0;  // the clock's time of that play
 };
 
-// Follows the show (as the frame clock's last subscriber, and after each timer event): decides
-// which frames are drawn while the show is advanced, arrives at the starting tick, and presses
-// space at the random-mode tick.
-class TSeek final : public platform::TGLCadenceAbleComponent {
+// Follows the show's timer, whose events move the tick clock on: arrives at the starting tick
+// and presses space at the random-mode tick.
+class TSeek {
  public:
-  INTRO_COMPONENT_CLASS(TSeek)
   TSeek(Tmainform& form, platform::TApplication& app, const TOptions& options,
         TSeekClock* clock, TSeekPlayer* player);
 
-  void DoProgress(const platform::TProgressTimes& times) override;
-
  private:
-  // At least this many frames come before the tick clock reaches the starting tick.
-  int FramesToStartAtLeast() const;
   // Runs after each event of the show's timer, which is what moves the tick clock on.
   void AfterTimer();
   void Arrive();

@@ -246,8 +246,7 @@ void TGLFullScreenViewer::Paint() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  // The offscreen images drawn before the next frame (the blurs') are drawn in full.
-  if (FrameDisplay == fdOffscreenOnly) SetDiscarding(false);
+  SetDiscarding(false);
   if (FrameDisplay == fdShown) {
     if (OnAfterRender) OnAfterRender();
     SDL_GL_SwapWindow(AsWindow(window_));

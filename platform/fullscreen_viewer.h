@@ -28,12 +28,12 @@ enum TViewerPresentation {
 };
 
 // What a repaint does with the frame. A show started part-way is advanced to its starting
-// point with frames that are paced by the clock alone and never shown. They go through the
-// whole drawing, so that whatever drawing sets going happens as it would (glyph sets made at
-// first sight ask for another repaint, the blurs keep their pace), with the rasteriser off:
-// the costly part. fdOffscreenOnly turns it on again for the offscreen images drawn before
-// the next frame (the blurs', which feed each frame into the next).
-enum TFrameDisplay { fdShown, fdOffscreenOnly, fdSkipped };
+// point with frames that are paced by the clock alone and never shown (fdOffscreenOnly). They
+// go through the whole drawing, so that whatever drawing sets going happens as it would
+// (glyph sets made at first sight ask for another repaint), with the rasteriser off: the
+// costly part. It is on again for the offscreen images drawn before the next frame (the
+// blurs', which feed each frame into the next).
+enum TFrameDisplay { fdShown, fdOffscreenOnly };
 
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
