@@ -12,6 +12,7 @@
 #include "app/capture.h"
 #include "app/mainform.h"
 #include "app/options.h"
+#include "app/seek.h"
 #include "platform/random.h"
 #include "audio/offline_mpt_player.h"
 #include "audio/openmpt_player.h"
@@ -26,7 +27,7 @@ namespace {
 
 int RunIntro(const app::TOptions& options) {
   std::unique_ptr<platform::TClock> clock;
-  std::unique_ptr<audio::ModPlayer> player;
+  std::unique_ptr<audio::DeckPlayer> player;
   audio::OfflineMptPlayer* offline = nullptr;
   if (options.Headless()) {
     // Nothing is shown, and time is virtual: 60 frames and the timer's events per second of
@@ -54,8 +55,9 @@ int RunIntro(const app::TOptions& options) {
   text::RegisterTextClasses(registry);
   effects::RegisterEffectClasses(registry);
 
-  platform::TApplication application(*clock);
-  app::Tmainform mainform(application, *player, platform::GlobalRandom());
+  app::TShowStart start(options, *clock, *player);
+  platform::TApplication application(start.Clock());
+  app::Tmainform mainform(application, start.Player(), platform::GlobalRandom());
   if (options.seed) mainform.SetFixedSeed(*options.seed);
   mainform.SetStrictFrames(options.strictFrames);
   std::unique_ptr<app::TCapture> capture;
@@ -63,6 +65,7 @@ int RunIntro(const app::TOptions& options) {
   platform::TRealClock wallClock;
   std::unique_ptr<app::TBenchmark> benchmark;
   if (options.benchmark) benchmark = std::make_unique<app::TBenchmark>(mainform, options, wallClock);
+  start.Attach(mainform, application);
 
   mainform.FormCreate(&mainform);
   application.Run();

@@ -221,6 +221,7 @@ void TGLFullScreenViewer::Activate() {
   }
   window_ = window;
   context_ = context;
+  discarding_ = false;
   OnContextCreated();
   if (fitPending_) FitWindowOnScreen();
   outputWidth_ = size.width;
@@ -373,6 +374,7 @@ void TGLFullScreenViewer::ToggleFullScreen() {
 
 void TGLFullScreenViewer::Paint() {
   invalid_ = false;
+  SetDiscarding(FrameDisplay != fdShown);
   if (g_presentation != vpHeadless) {
     SDL_GL_GetDrawableSize(AsWindow(window_), &outputWidth_, &outputHeight_);
   }
@@ -386,9 +388,12 @@ void TGLFullScreenViewer::Paint() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  ClearBars();
-  if (OnAfterRender) OnAfterRender();
-  SDL_GL_SwapWindow(AsWindow(window_));
+  SetDiscarding(false);
+  if (FrameDisplay == fdShown) {
+    ClearBars();
+    if (OnAfterRender) OnAfterRender();
+    SDL_GL_SwapWindow(AsWindow(window_));
+  }
   PaceFrame();
 }
 
@@ -411,8 +416,18 @@ void TGLFullScreenViewer::ClearBars() const {
   glDisable(GL_SCISSOR_TEST);
 }
 
+void TGLFullScreenViewer::SetDiscarding(bool discard) {
+  if (discard == discarding_) return;
+  if (discard) {
+    glEnable(GL_RASTERIZER_DISCARD);
+  } else {
+    glDisable(GL_RASTERIZER_DISCARD);
+  }
+  discarding_ = discard;
+}
+
 void TGLFullScreenViewer::PaceFrame() {
-  if (swapSynced_) return;
+  if (swapSynced_ && FrameDisplay == fdShown) return;
   TClock& clock = app_.Clock();
   nextFrame_ += framePeriod_;
   const double now = clock.Now();

@@ -31,6 +31,14 @@ enum TViewerPresentation {
   vpHeadless     // an offscreen surface of the output size; nothing is shown
 };
 
+// What a repaint does with the frame. A show started part-way is advanced to its starting
+// point with frames that are paced by the clock alone and never shown (fdOffscreenOnly). They
+// go through the whole drawing, so that whatever drawing sets going happens as it would
+// (glyph sets made at first sight ask for another repaint), with the rasteriser off: the
+// costly part. It is on again for the offscreen images drawn before the next frame (the
+// blurs', which feed each frame into the next).
+enum TFrameDisplay { fdShown, fdOffscreenOnly };
+
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 // A display mode as the window system lists it (a 32-bit mode may be listed at 24 bits: the
@@ -72,6 +80,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   int Cursor = 0;       // -1 hides the pointer over the window
   TVSyncMode VSync = vsmSync;
   bool StayOnTop = false;
+  TFrameDisplay FrameDisplay = fdShown;
 
   // Takes the desktop's current size and colour depth as the requested mode.
   void UseCurrentResolution();
@@ -116,6 +125,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   void DeliverKey(char key);
   void ClearBars() const;
   void PaceFrame();
+  void SetDiscarding(bool discard);
 
   TApplication& app_;
   TGLCamera* camera_ = nullptr;
@@ -137,6 +147,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   TOutputFrame frame_;
+  bool discarding_ = false;  // GL_RASTERIZER_DISCARD is on in the context
 };
 
 }  // namespace platform
