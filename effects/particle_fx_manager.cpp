@@ -29,6 +29,10 @@ void WriteVector(platform::TWriter& writer, const std::string& name,
   writer.WriteFloat(name + ".Z", v.z);
 }
 
+// The most particles a stored list may hold: far above what a manager keeps alive, and
+// what the count in a record is checked against before any is read.
+constexpr int kMostStoredParticles = 1 << 20;
+
 platform::TAffineVector ReadVector(platform::TReader& reader, const std::string& name) {
   platform::TAffineVector v;
   v.x = static_cast<float>(reader.ReadFloat(name + ".X"));
@@ -68,9 +72,12 @@ void TGLParticleList::WriteToFiler(platform::TWriter& writer) const {
 void TGLParticleList::ReadFromFiler(platform::TReader& reader) {
   CheckVersion(reader, "particle list version", reader.ReadInteger("Version"), 0);
   const int count = reader.ReadInteger("Count");
-  if (count < 0) reader.Fail("particle count " + std::to_string(count) + " is not valid");
+  if (count < 0 || count > kMostStoredParticles) {
+    reader.Fail("particle count " + std::to_string(count) + " is not valid (0 to " +
+                std::to_string(kMostStoredParticles) + ")");
+  }
+  // Grown as the particles are read: the count alone is only a claim.
   std::vector<std::unique_ptr<TGLParticle>> read;
-  read.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     read.push_back(owner_->NewParticle());
     read.back()->ReadFromFiler(reader);

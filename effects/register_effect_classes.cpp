@@ -36,11 +36,20 @@ void AddLifeColor(TPFXLifeColors& colors, const platform::TVector& entry) {
   color.SetSizeScale(entry.y);
 }
 
+// The side of an off-screen picture: a texture of that many pixels squared is made for it.
+constexpr int kLargestRenderSide = 4096;
+
 int PositiveSize(C& ctx, const V& v) {
   const int size = ctx.AsInteger(v);
   if (size < 1) ctx.Fail("expected a size of 1 pixel or more");
+  if (size > kLargestRenderSide) {
+    ctx.Fail("expected a size of at most " + std::to_string(kLargestRenderSide) + " pixels");
+  }
   return size;
 }
+
+// The fire keeps every particle it may ever show in one array made when this is set.
+constexpr int kMostFireParticles = 65536;
 
 void RegisterCadenced(platform::TClassRegistry& r) {
   using T = platform::TGLCadencedComponent;
@@ -126,7 +135,9 @@ void RegisterFireManager(platform::TClassRegistry& r) {
   r.Property<T>(k, "InitialDir",
                 [](T& m, const V& v, C& ctx) { m.InitialDir().SetVector(ctx.AsVector(v, 3)); });
   r.Property<T>(k, "MaxParticles",
-                [](T& m, const V& v, C& ctx) { m.SetMaxParticles(ctx.AsInteger(v)); });
+                [](T& m, const V& v, C& ctx) {
+                  m.SetMaxParticles(ctx.AsInteger(v, 0, kMostFireParticles));
+                });
   r.Property<T>(k, "ParticleSize",
                 [](T& m, const V& v, C& ctx) { m.ParticleSize = AsFloat(ctx, v); });
   r.Property<T>(k, "InnerColor",

@@ -1,5 +1,7 @@
 #include "effects/source_pfx_effect.h"
 
+#include <cstdio>
+
 #include "effects/manager_registry.h"
 #include "effects/particle_fx_manager.h"
 #include "effects/record_fields.h"
@@ -13,6 +15,8 @@ namespace {
 const platform::TVector kVelocityDefault(0.0f);
 const platform::TVector kPositionDefault(0.0f, 0.0f, 0.0f, 1.0f);
 const platform::TVector kRangeDefault(1.0f, 1.0f, 1.0f, 0.0f);
+// Ten thousand particles a second from one source, the most a stored record may ask for.
+constexpr float kShortestStoredInterval = 1e-4f;
 
 // Enumerations are stored as their ordinal; one outside the enumeration is bad data.
 template <class E>
@@ -141,8 +145,18 @@ void TGLSourcePFXEffect::ReadFromFiler(platform::TReader& reader) {
                    : kRangeDefault);
   VelocityDispersion = static_cast<float>(reader.ReadFloat("VelocityDispersion"));
   PositionDispersion = static_cast<float>(reader.ReadFloat("PositionDispersion"));
-  // As stored, without the setter's checks.
+  // As stored, without the setter's checks (0 or less stores "none"); but a tiny positive
+  // interval would emit without bound in one tick.
   particleInterval_ = static_cast<float>(reader.ReadFloat("ParticleInterval"));
+  if (particleInterval_ > 0.0f && particleInterval_ < kShortestStoredInterval) {
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "ParticleInterval %g is shorter than %g s, the shortest a record keeps (0 or "
+                  "less for none)",
+                  static_cast<double>(particleInterval_),
+                  static_cast<double>(kShortestStoredInterval));
+    reader.Fail(text);
+  }
   VelocityMode = ReadEnum<TGLSourcePFXVelocityMode>(reader, "VelocityMode", 2);
   DispersionMode =
       version >= 1 ? ReadEnum<TGLSourcePFXDispersionMode>(reader, "DispersionMode", 2) : sdmFast;

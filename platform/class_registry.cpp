@@ -1,15 +1,46 @@
 #include "platform/class_registry.h"
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/filer.h"
+
 namespace platform {
 
+namespace {
+
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+}  // namespace
+
 double TLoadContext::AsFloat(const TPropertyValue& v) {
-  if (v.kind == TPropertyValue::kInteger) return static_cast<double>(v.integer);
-  if (v.kind != TPropertyValue::kFloat) Fail("expected a number");
-  return v.number;
+  if (v.kind != TPropertyValue::kInteger && v.kind != TPropertyValue::kFloat) {
+    Fail("expected a number");
+  }
+  const double number =
+      v.kind == TPropertyValue::kInteger ? static_cast<double>(v.integer) : v.number;
+  if (!FitsSingle(number)) {
+    Fail("the number " + Number(number) + " is too large for single precision (" +
+         Number(std::numeric_limits<float>::max()) + " at most)");
+  }
+  return number;
 }
 
 int TLoadContext::AsInteger(const TPropertyValue& v) {
+  return AsInteger(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+int TLoadContext::AsInteger(const TPropertyValue& v, int lowest, int highest) {
   if (v.kind != TPropertyValue::kInteger) Fail("expected a whole number");
+  if (v.integer < lowest || v.integer > highest) {
+    Fail("the number " + std::to_string(v.integer) + " is out of range (" +
+         std::to_string(lowest) + " to " + std::to_string(highest) + ")");
+  }
   return static_cast<int>(v.integer);
 }
 
@@ -33,7 +64,14 @@ TVector TLoadContext::AsVector(const TPropertyValue& v, int components) {
     Fail("expected " + std::to_string(components) + " numbers in parentheses");
   }
   TVector r(0.0f);
-  for (int i = 0; i < components; ++i) r[i] = static_cast<float>(v.tuple[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < components; ++i) {
+    const double number = v.tuple[static_cast<std::size_t>(i)];
+    if (!FitsSingle(number)) {
+      Fail("the number " + Number(number) + " is too large for single precision (" +
+           Number(std::numeric_limits<float>::max()) + " at most)");
+    }
+    r[i] = static_cast<float>(number);
+  }
   return r;
 }
 

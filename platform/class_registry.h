@@ -45,9 +45,14 @@ class TLoadContext {
   // Raises a load error naming the file, line and property being set.
   [[noreturn]] virtual void Fail(const std::string& message) = 0;
 
-  // Conversions that fail with a clear message on the wrong kind of value.
+  // Conversions that fail with a clear message on the wrong kind of value. Numbers end up
+  // in single precision and whole numbers in int, so larger ones are refused, not wrapped
+  // or turned into infinity.
   double AsFloat(const TPropertyValue& v);
   int AsInteger(const TPropertyValue& v);
+  // A whole number that sizes an allocation, a loop or a layout: refused outside
+  // [lowest, highest], the setting's stated limits.
+  int AsInteger(const TPropertyValue& v, int lowest, int highest);
   bool AsBoolean(const TPropertyValue& v);
   const std::string& AsString(const TPropertyValue& v);
   const std::string& AsIdentifier(const TPropertyValue& v);

@@ -3,10 +3,19 @@
 // Each value carries a label, so a stored record reads like a list of named fields while
 // its order and its version numbers stay what define it.
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// Whether a number read from outside can be kept: what is read is stored in single
+// precision and must be written back, so it has to be finite there too.
+// Up to half a unit past the largest float, a number still rounds to it: the shortest text
+// of that float reads as such a number.
+inline bool FitsSingle(double value) {
+  return std::isfinite(value) && std::fabs(value) < 0x1.ffffffp+127;
+}
 
 class TWriter {
  public:

@@ -19,8 +19,15 @@ struct TMeshObject {
   std::vector<std::uint32_t> Indices;  // triangles
 };
 
-// The file's meshes in their own coordinates, with smooth normals. Throws ResourceError
-// naming the resource and what is wrong.
+// What the importer is given of a 3DS file: only the chunks meshes are made from (objects,
+// materials, the object nodes of the keyframer), each checked in full against its chunk,
+// counts against the bytes and the vertices, numbers for being finite; cameras, lights and
+// anything else are left out. Throws ResourceError naming the resource and the fault.
+std::vector<std::uint8_t> Check3DS(std::string_view resourceName,
+                                   std::span<const std::uint8_t> bytes);
+
+// The file's meshes in their own coordinates, with smooth normals, read from Check3DS's
+// copy. Throws ResourceError naming the resource and what is wrong.
 std::vector<TMeshObject> Read3DS(std::string_view resourceName,
                                  std::span<const std::uint8_t> bytes);
 

@@ -259,8 +259,12 @@ void RegisterTorus(TClassRegistry& r) {
   r.Property<O>(k, "MinorRadius", [](O& o, const V& v, C& ctx) {
     o.SetMinorRadius(static_cast<float>(ctx.AsFloat(v)));
   });
-  r.Property<O>(k, "Rings", [](O& o, const V& v, C& ctx) { o.SetRings(ctx.AsInteger(v)); });
-  r.Property<O>(k, "Sides", [](O& o, const V& v, C& ctx) { o.SetSides(ctx.AsInteger(v)); });
+  r.Property<O>(k, "Rings", [](O& o, const V& v, C& ctx) {
+    o.SetRings(ctx.AsInteger(v, 2, TGLTorus::kMostSegments));
+  });
+  r.Property<O>(k, "Sides", [](O& o, const V& v, C& ctx) {
+    o.SetSides(ctx.AsInteger(v, 3, TGLTorus::kMostSegments));
+  });
 }
 
 void RegisterCamera(TClassRegistry& r) {
@@ -292,8 +296,12 @@ void RegisterViewer(TClassRegistry& r) {
                   [](TCreateContext& c) { return std::make_unique<TGLFullScreenViewer>(c.app); });
   r.Property<O>(k, "Camera",
                 [](O& o, const V& v, C& ctx) { o.SetCamera(ctx.AsComponent<TGLCamera>(v)); });
-  r.Property<O>(k, "Width", [](O& o, const V& v, C& ctx) { o.SetWidth(ctx.AsInteger(v)); });
-  r.Property<O>(k, "Height", [](O& o, const V& v, C& ctx) { o.SetHeight(ctx.AsInteger(v)); });
+  // The screen mode asked for; no display has sides beyond this.
+  static constexpr int kLargestSide = 16384;
+  r.Property<O>(k, "Width",
+                [](O& o, const V& v, C& ctx) { o.SetWidth(ctx.AsInteger(v, 1, kLargestSide)); });
+  r.Property<O>(k, "Height",
+                [](O& o, const V& v, C& ctx) { o.SetHeight(ctx.AsInteger(v, 1, kLargestSide)); });
   r.Property<O>(k, "Buffer.BackgroundColor", [](O& o, const V& v, C& ctx) {
     o.Buffer().BackgroundColor.SetColor(ctx.AsVector(v, 4));
   });

@@ -31,14 +31,14 @@ void TGLTorus::SetMinorRadius(float v) {
 }
 
 void TGLTorus::SetRings(int v) {
-  v = std::max(v, 2);
+  v = std::clamp(v, 2, kMostSegments);
   if (v == rings_) return;
   rings_ = v;
   StructureChanged();
 }
 
 void TGLTorus::SetSides(int v) {
-  v = std::max(v, 3);
+  v = std::clamp(v, 3, kMostSegments);
   if (v == sides_) return;
   sides_ = v;
   StructureChanged();

@@ -15,6 +15,8 @@ class TGLTorus : public TGLCustomSceneObject {
   void SetMajorRadius(float v);
   float MinorRadius() const { return minorRadius_; }
   void SetMinorRadius(float v);
+  // Rings and sides: at least 2 and 3, at most kMostSegments each (a million quads a draw).
+  static constexpr int kMostSegments = 1024;
   int Rings() const { return rings_; }
   void SetRings(int v);
   int Sides() const { return sides_; }

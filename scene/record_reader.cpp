@@ -1,5 +1,6 @@
 #include "scene/record_reader.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "scene/scene_load_error.h"
@@ -7,6 +8,16 @@
 namespace scene {
 
 using platform::TPropertyValue;
+
+namespace {
+
+std::string FormatNumber(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+}  // namespace
 
 TRecordReader::TRecordReader(const TItemNode& item, std::string fileName, std::string where)
     : item_(item), fileName_(std::move(fileName)), where_(std::move(where)) {}
@@ -51,6 +62,14 @@ double TRecordReader::ReadFloat(std::string_view label) {
   }
   if (field.value.kind != TPropertyValue::kFloat) {
     FailAt(field.line, where_ + "." + field.label, "expected a number");
+  }
+  // Refused here, since a value the record could not be written back with is one the
+  // program could load but never save.
+  if (!platform::FitsSingle(field.value.number)) {
+    FailAt(field.line, where_ + "." + field.label,
+           "the number " + FormatNumber(field.value.number) +
+               " is too large for single precision (" +
+               FormatNumber(std::numeric_limits<float>::max()) + " at most)");
   }
   return field.value.number;
 }

@@ -8,6 +8,10 @@ namespace {
 
 using platform::TPropertyValue;
 
+// Objects are read by recursion, one frame per level; a description nests a few levels
+// deep, and this keeps a hostile one far from the end of the stack.
+constexpr int kDeepestObject = 64;
+
 // Words that shape the text and so cannot stand for a name or a value.
 bool IsKeyword(const TToken& token) {
   return token.IsWord("object") || token.IsWord("end");
@@ -74,6 +78,11 @@ class TParser {
     Advance();  // 'object'
     node.name = PlainName("a component name after 'object'");
     where_ = node.name;
+    if (depth_ == kDeepestObject) {
+      Fail(node.line, node.name,
+           "objects are nested more than " + std::to_string(kDeepestObject) + " deep");
+    }
+    ++depth_;
     ExpectSymbol(':', "expected ':' and a class name after " + node.name);
     node.className = PlainName("a class name");
     while (true) {
@@ -95,6 +104,7 @@ class TParser {
       }
     }
     where_ = outer;
+    --depth_;
     return node;
   }
 
@@ -253,6 +263,7 @@ class TParser {
   TToken token_;
   std::string where_;
   std::size_t previousEnd_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace

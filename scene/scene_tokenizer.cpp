@@ -16,6 +16,10 @@ bool IsDigit(char c) {
   return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
+// Captions are a line or two; the text layout counts a line's width in int pixels, which
+// this keeps far from overflowing at the largest cell and gap a font may have.
+constexpr std::size_t kLongestString = 65535;
+
 }  // namespace
 
 bool IsPlainName(std::string_view text) {
@@ -162,6 +166,13 @@ TToken TTokenizer::ReadString() {
       break;
     }
     token.text += c;
+    if (token.text.size() > kLongestString) {
+      while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+      token.kind = TToken::kError;
+      token.text = "a quoted string is longer than " + std::to_string(kLongestString) + " characters";
+      token.end = pos_;
+      return token;
+    }
   }
   token.kind = TToken::kString;
   token.end = pos_;

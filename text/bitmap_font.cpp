@@ -55,34 +55,34 @@ void TGLCustomBitmapFont::SetGlyphs(std::shared_ptr<const platform::TPicture> pi
 }
 
 void TGLCustomBitmapFont::SetGlyphsIntervalX(int pixels) {
-  glyphsIntervalX_ = std::max(0, pixels);
+  glyphsIntervalX_ = std::clamp(pixels, 0, kLargestMeasure);
   InvalidateGlyphs();
 }
 
 void TGLCustomBitmapFont::SetGlyphsIntervalY(int pixels) {
-  glyphsIntervalY_ = std::max(0, pixels);
+  glyphsIntervalY_ = std::clamp(pixels, 0, kLargestMeasure);
   InvalidateGlyphs();
 }
 
 void TGLCustomBitmapFont::SetCharWidth(int pixels) {
   if (pixels == charWidth_) return;
-  charWidth_ = std::max(1, pixels);
+  charWidth_ = std::clamp(pixels, 1, kLargestMeasure);
   InvalidateGlyphs();
 }
 
 void TGLCustomBitmapFont::SetCharHeight(int pixels) {
   if (pixels == charHeight_) return;
-  charHeight_ = std::max(1, pixels);
+  charHeight_ = std::clamp(pixels, 1, kLargestMeasure);
   InvalidateGlyphs();
 }
 
 void TGLCustomBitmapFont::SetHSpace(int pixels) {
-  hSpace_ = std::max(0, pixels);
+  hSpace_ = std::clamp(pixels, 0, kLargestMeasure);
   InvalidateGlyphs();
 }
 
 void TGLCustomBitmapFont::SetVSpace(int pixels) {
-  vSpace_ = std::max(0, pixels);
+  vSpace_ = std::clamp(pixels, 0, kLargestMeasure);
   InvalidateGlyphs();
 }
 

@@ -56,6 +56,10 @@ class TGLCustomBitmapFont : public platform::TComponent {
   // programming error.
   ~TGLCustomBitmapFont() override;
 
+  // Cell sizes and gaps are kept within 1 (0 for gaps) to kLargestMeasure pixels, so a
+  // line of the longest string a description holds still measures within int.
+  static constexpr int kLargestMeasure = 4096;
+
   const std::shared_ptr<const platform::TPicture>& Glyphs() const { return glyphs_; }
   void SetGlyphs(std::shared_ptr<const platform::TPicture> picture);
   int GlyphsIntervalX() const { return glyphsIntervalX_; }

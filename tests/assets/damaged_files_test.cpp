@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,6 +108,26 @@ TFirstObject FindFirstObject(const TBytes& b) {
   return {mesh, vertices, faces};
 }
 
+// The first chunk of this id along the path main -> keyframer -> first object node.
+std::size_t FindFirstNodeChunk(const TBytes& b, std::uint16_t id) {
+  auto child = [&b](std::size_t begin, std::size_t end, std::uint16_t wanted) {
+    for (std::size_t at = begin; at + 6 <= end; at += assets_test::U32(b, at + 2)) {
+      if (assets_test::U16(b, at) == wanted) return at;
+    }
+    ADD_FAILURE() << "no chunk " << wanted;
+    return b.size();
+  };
+  const std::size_t keyframer = child(6, b.size(), 0xB000);
+  const std::size_t node = child(keyframer + 6, keyframer + assets_test::U32(b, keyframer + 2), 0xB002);
+  return child(node + 6, node + assets_test::U32(b, node + 2), id);
+}
+
+void PutFloat(TBytes& b, std::size_t at, float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  Put32(b, at, bits);
+}
+
 const TDamage kDamagedModels[] = {
     {"empty", "model/snap.3ds", [](TBytes& b) { b.clear(); }, "too short for a 3DS file"},
     {"not_3ds", "model/snap.3ds", [](TBytes& b) { Put16(b, 0, 0x1234); }, "not a 3DS file"},
@@ -126,6 +148,28 @@ const TDamage kDamagedModels[] = {
      [](TBytes& b) { Put16(b, FindFirstObject(b).FaceList + 6, 65000); }, "declares 65000 entries"},
     {"chunk_shorter_than_its_header", "model/snap.3ds",
      [](TBytes& b) { Put32(b, FindFirstObject(b).VertexList + 2, 3); }, "runs past its parent"},
+    {"vertex_not_a_number", "model/snap.3ds",
+     [](TBytes& b) { PutFloat(b, FindFirstObject(b).VertexList + 8 + 4, NAN); },
+     "holds a number that is not finite"},
+    {"vertex_infinite", "model/snap.3ds",
+     [](TBytes& b) { PutFloat(b, FindFirstObject(b).VertexList + 8, -INFINITY); },
+     "holds a number that is not finite"},
+    {"face_past_the_vertices", "model/snap.3ds",
+     [](TBytes& b) {
+       const TFirstObject first = FindFirstObject(b);
+       Put16(b, first.FaceList + 8 + 2, assets_test::U16(b, first.VertexList + 6));
+     },
+     "face 0 names vertex"},
+    // The importer once reserved room for every declared key: about 36 GiB.
+    {"track_keys_past_its_chunk", "model/snap.3ds",
+     [](TBytes& b) { Put32(b, FindFirstNodeChunk(b, 0xB020) + 6 + 10, 0x7FFFFFFF); },
+     "declares 2147483647 keys"},
+    {"track_key_not_finite", "model/snap.3ds",
+     [](TBytes& b) { PutFloat(b, FindFirstNodeChunk(b, 0xB022) + 6 + 14 + 6, INFINITY); },
+     "(scale track) at byte"},
+    {"pivot_not_finite", "model/snap.3ds",
+     [](TBytes& b) { PutFloat(b, FindFirstNodeChunk(b, 0xB013) + 6, NAN); },
+     "(pivot) at byte"},
 };
 
 class DamagedModel : public testing::TestWithParam<TDamage> {};
@@ -141,6 +185,45 @@ TEST_P(DamagedModel, IsRefusedWithTheResourceNameAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(Models, DamagedModel, testing::ValuesIn(kDamagedModels),
                          [](const auto& param) { return std::string(param.param.Name); });
+
+// Files made to trip the importer behind the checks, kept with the fuzz cases: cut-short
+// cameras and lights (they leaked inside it), chunk headers and nothing else, a track that
+// declares more keys than it holds (it reserved 36 GiB), numbers that are not finite.
+TEST(DamagedModel, FilesThatTrippedTheImporterAreReadOrRefused) {
+  const struct {
+    const char* file;
+    const char* complaint;  // null: reads, to the one triangle (the camera or light left out)
+  } cases[] = {
+      {"camera_cut_short", nullptr},
+      {"light_cut_short", nullptr},
+      {"chunk_headers_38_bytes", "cannot read"},
+      {"track_key_count", "declares 2147483647 keys, but key 1 starts 0 bytes before its end"},
+      {"vertex_nan", "holds a number that is not finite at byte 48"},
+      {"vertex_inf", "holds a number that is not finite at byte 52"},
+      {"face_past_vertices", "face 0 names vertex 3 of 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const TBytes bytes =
+        ReadFile(std::filesystem::path(INTRO_SOURCE_DIR) / "tests/fuzz/cases/model" / c.file);
+    if (c.complaint) {
+      const std::string message = MessageOf([&] { platform::Read3DS("case", bytes); });
+      EXPECT_NE(message.find("model \"case\""), std::string::npos) << message;
+      EXPECT_NE(message.find(c.complaint), std::string::npos) << message;
+      continue;
+    }
+    const std::vector<platform::TMeshObject> meshes = platform::Read3DS("case", bytes);
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0].Positions.size(), 3u);
+    EXPECT_EQ(meshes[0].Indices.size(), 3u);
+  }
+}
+
+// The shipped model holds only chunks the checks know, so the importer reads it as it is.
+TEST(DamagedModel, TheShippedModelReachesTheImporterUnchanged) {
+  const TBytes snap = ReadFile(AssetsDir() / "model/snap.3ds");
+  EXPECT_EQ(platform::Check3DS("snap", snap), snap);
+}
 
 // Random damage anywhere in the headers: whatever the bytes, a reader either decodes them or
 // reports a ResourceError; anything else (another exception, a crash, a read out of bounds

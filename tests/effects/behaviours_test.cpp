@@ -107,6 +107,39 @@ TEST(Inertia, IgnoresItsOwnVersionButRefusesAnotherBaseVersion) {
   EXPECT_EQ(ReadError(inertia, record), "base version -1 is not valid");
 }
 
+// What a record can be read with, it can be written back with: a number that would be
+// infinite in single precision is refused on reading, the largest finite one goes through.
+TEST(Inertia, RefusesNumbersPastSinglePrecisionAndKeepsTheLargestFinite) {
+  const std::string record = WriteRecord(TGLBInertia());
+  const auto with = [&](const std::string& field, const std::string& value) {
+    std::string changed = record;
+    const std::size_t at = changed.find(field + " = ");
+    changed.replace(at, changed.find('\n', at) - at, field + " = " + value);
+    return changed;
+  };
+  const struct {
+    const char* field;
+    const char* value;
+    const char* error;
+  } cases[] = {
+      {"Mass", "1e39", "the number 1e+39 is too large for single precision (3.40282e+38 at most)"},
+      {"TurnSpeed", "-3.5e38",
+       "the number -3.5e+38 is too large for single precision (3.40282e+38 at most)"},
+      {"Mass", "3.4e38", ""},
+      {"PitchSpeed", "-3.4028234e38", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+    TGLBInertia inertia;
+    const std::string text = with(c.field, c.value);
+    EXPECT_EQ(ReadError(inertia, text), c.error);
+    if (*c.error != '\0') continue;
+    TGLBInertia again;
+    ReadRecord(again, WriteRecord(inertia));
+    EXPECT_EQ(WriteRecord(again), WriteRecord(inertia));
+  }
+}
+
 TEST(Acceleration, ReadsItsOwnRecordBack) {
   TGLBAcceleration original;
   original.Acceleration().SetVector(-1.5f, 0.0f, 2.0f);

@@ -255,7 +255,7 @@ TEST(ParticleRecords, KeepIDPlaceMotionAndBirthButNotSpinOrScale) {
   EXPECT_EQ(b.Manager, &copy);
 }
 
-TEST(ParticleRecords, RefuseAnyVersionButZero) {
+TEST(ParticleRecords, RefuseAnyVersionButZeroAndCountsPastTheLimit) {
   TGLPointLightPFXManager source;
   AddParticle(source, {1, 2, 3}, {}, 0.0);
   const struct {
@@ -267,7 +267,10 @@ TEST(ParticleRecords, RefuseAnyVersionButZero) {
       {"list version 1", 0, 1, "particle list version 1 is newer than this program reads (0)"},
       {"particle version 1", 2, 1, "particle version 1 is newer than this program reads (0)"},
       {"particle version -1", 2, -1, "particle version -1 is not valid"},
-      {"a negative count", 1, -1, "particle count -1 is not valid"},
+      {"a negative count", 1, -1, "particle count -1 is not valid (0 to 1048576)"},
+      // Once reserved in full before a single particle was read: 16 GiB.
+      {"a count at the top of int", 1, 2147483647,
+       "particle count 2147483647 is not valid (0 to 1048576)"},
   };
   for (const auto& c : cases) {
     MemoryFiler filer;

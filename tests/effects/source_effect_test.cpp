@@ -129,6 +129,14 @@ TEST(SourceEffect, RefusesNewerAndBrokenRecords) {
          return r;
        }(),
        "PositionMode -1 is not one of 0 to 1"},
+      // Would emit about 1e30 particles in one tick.
+      {[] {
+         std::string r = Record(1, 6);
+         r.replace(r.find("ParticleInterval = -0.5"), 23, "ParticleInterval = 1e-30");
+         return r;
+       }(),
+       "ParticleInterval 1e-30 is shorter than 0.0001 s, the shortest a record keeps (0 or less "
+       "for none)"},
   };
   for (const auto& c : cases) {
     TGLSourcePFXEffect e;

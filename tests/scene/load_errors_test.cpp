@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "load_fixture.h"
+#include "platform/torus.h"
+#include "text/bitmap_font.h"
 
 namespace {
 
@@ -232,3 +234,68 @@ TEST_F(LoadErrors, AComponentNameTakenInTheFormIsRefused) {
 }
 
 }  // namespace
+
+// Numbers and shapes past what the program can hold are refused where they stand, before
+// anything is allocated, drawn or wrapped into another number.
+TEST_F(LoadErrors, HostileValuesAreRefusedAtTheirStatedLimits) {
+  struct Hostile {
+    const char* what;
+    std::string text;
+    const char* expected;
+  };
+  std::string nested = "object World1: TGLWorld\n";
+  for (int i = 0; i < 16000; ++i) nested += "object D" + std::to_string(i) + ": TGLDummyCube\n";
+  for (int i = 0; i <= 16000; ++i) nested += "end\n";
+  const auto inWorld = [](const std::string& object) {
+    return "object World1: TGLWorld\n" + object + "end\n";
+  };
+  const Hostile cases[] = {
+      {"sixteen thousand nested objects", nested,
+       "test.scene:65: D63: objects are nested more than 64 deep"},
+      {"fire manager's particles", "object M: TGLFireFXManager\n  MaxParticles = 2147483647\nend\n",
+       "test.scene:2: M.MaxParticles: the number 2147483647 is out of range (0 to 65536)"},
+      {"cell width past int", "object F: TGLBitmapFont\n  CharWidth = 4294967312\nend\n",
+       "test.scene:2: F.CharWidth: the number 4294967312 is out of range (1 to 4096)"},
+      {"cell width at the top of int", "object F: TGLBitmapFont\n  CharWidth = 2147483647\nend\n",
+       "test.scene:2: F.CharWidth: the number 2147483647 is out of range (1 to 4096)"},
+      {"glyph gap at the top of int",
+       "object F: TGLBitmapFont\n  GlyphsIntervalX = 2147483647\nend\n",
+       "test.scene:2: F.GlyphsIntervalX: the number 2147483647 is out of range (0 to 4096)"},
+      {"letter gap at the top of int", "object F: TGLBitmapFont\n  HSpace = 2147483647\nend\n",
+       "test.scene:2: F.HSpace: the number 2147483647 is out of range (0 to 4096)"},
+      {"a timer's interval past int", "object T: TTimer\n  Interval = 2147483648\nend\n",
+       "test.scene:2: T.Interval: the number 2147483648 is out of range (-2147483648 to "
+       "2147483647)"},
+      {"torus sides", inWorld("  object T: TGLTorus\n    Sides = 2147483647\n  end\n"),
+       "test.scene:3: T.Sides: the number 2147483647 is out of range (3 to 1024)"},
+      {"position past single precision",
+       inWorld("  object C: TGLDummyCube\n    Position = (1e39, 0, 0)\n  end\n"),
+       "test.scene:3: C.Position: the number 1e+39 is too large for single precision "
+       "(3.40282e+38 at most)"},
+      {"turn past single precision",
+       inWorld("  object C: TGLDummyCube\n    TurnAngle = 1e39\n  end\n"),
+       "test.scene:3: C.TurnAngle: the number 1e+39 is too large for single precision "
+       "(3.40282e+38 at most)"},
+      {"a string longer than any caption",
+       inWorld("  object Text: TGLHUDText\n    Text = '" + std::string(70000, 'x') + "'\n  end\n"),
+       "test.scene:3: Text.Text: a quoted string is longer than 65535 characters"},
+  };
+  for (const Hostile& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(LoadError(c.text), c.expected);
+    EXPECT_EQ(form.ComponentCount(), 0);
+  }
+}
+
+// The limits are the largest values accepted, not one below them.
+TEST_F(LoadErrors, ValuesAtTheLimitsLoad) {
+  EXPECT_EQ(LoadError("object M: TGLFireFXManager\n  MaxParticles = 65536\nend\n"
+                      "object F: TGLBitmapFont\n  CharWidth = 4096\n  HSpace = 4096\n"
+                      "  GlyphsIntervalX = 4096\nend\n"
+                      "object World1: TGLWorld\n  object T: TGLTorus\n    Sides = 1024\n"
+                      "    Rings = 1024\n  end\n  object C: TGLDummyCube\n"
+                      "    Position = (3.4e38, -3.4e38, 0)\n    TurnAngle = -3.4e38\n  end\nend\n"),
+            "");
+  EXPECT_EQ(Get<platform::TGLTorus>("T").Sides(), 1024);
+  EXPECT_EQ(Get<text::TGLBitmapFont>("F").CharWidth(), 4096);
+}

@@ -244,7 +244,15 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"HSpace", &F::SetHSpace, &F::HSpace, 3, 3},
         ClampCase{"VSpace", &F::SetVSpace, &F::VSpace, -1, 0},
         ClampCase{"GlyphsIntervalX", &F::SetGlyphsIntervalX, &F::GlyphsIntervalX, -2, 0},
-        ClampCase{"GlyphsIntervalY", &F::SetGlyphsIntervalY, &F::GlyphsIntervalY, 4, 4}));
+        ClampCase{"GlyphsIntervalY", &F::SetGlyphsIntervalY, &F::GlyphsIntervalY, 4, 4},
+        // At the top of int the glyph layout once overflowed; the measures stop at 4096.
+        ClampCase{"CharWidth", &F::SetCharWidth, &F::CharWidth, 2147483647, 4096},
+        ClampCase{"CharHeight", &F::SetCharHeight, &F::CharHeight, 4097, 4096},
+        ClampCase{"HSpace", &F::SetHSpace, &F::HSpace, 2147483647, 4096},
+        ClampCase{"VSpace", &F::SetVSpace, &F::VSpace, 4096, 4096},
+        ClampCase{"GlyphsIntervalX", &F::SetGlyphsIntervalX, &F::GlyphsIntervalX, 2147483647,
+                  4096},
+        ClampCase{"GlyphsIntervalY", &F::SetGlyphsIntervalY, &F::GlyphsIntervalY, 5000, 4096}));
 
 // Records what the font tells it.
 class RecordingUser final : public text::TBitmapFontUser {
