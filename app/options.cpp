@@ -142,6 +142,13 @@ void CheckCombinations(const TOptions& o) {
   if (o.window && o.desktop) {
     throw std::invalid_argument("--desktop: goes without --window (Alt+Enter switches)");
   }
+  // The video's colour planes are subsampled by two each way: the encoder refuses odd sizes,
+  // and only after the whole show has been rendered.
+  if (!o.recordPath.empty() && o.size && (o.size->width % 2 != 0 || o.size->height % 2 != 0)) {
+    throw std::invalid_argument("--size: a recorded video needs an even width and height, not " +
+                                std::to_string(o.size->width) + "x" +
+                                std::to_string(o.size->height));
+  }
   if (o.untilTick >= 0 && o.untilTick <= o.fromTick) {
     throw std::invalid_argument("--until: tick " + std::to_string(o.untilTick) +
                                 " is not after --from " + std::to_string(o.fromTick));

@@ -82,6 +82,7 @@ TEST(Options, BadArgumentsAreNamed) {
       {{"--from", "100", "--until", "50"}, "--until: tick 50 is not after --from 100"},
       {{"--from", "100", "--capture", "d", "--at", "50"}, "--at: tick 50 comes before --from"},
       {{"--window", "--desktop"}, "--desktop: goes without --window"},
+      {{"--record", "v.mp4", "--size", "1279x720"}, "--size: a recorded video needs an even"},
   };
   for (const Case& c : cases) {
     try {
