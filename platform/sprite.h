@@ -34,10 +34,6 @@ class TGLSprite : public TGLCustomSceneObject {
   float DrawnAlpha() const override;
 
  private:
-  // The texture's ClearCornerReach when the quad may leave those corners out, else 2.
-  // `view` is the quad's model-view matrix.
-  float ClearCornerReach(const TRenderContextInfo& rci, const TMatrix& view) const;
-
   float width_ = 1.0f;
   float height_ = 1.0f;
   float rotation_ = 0.0f;
