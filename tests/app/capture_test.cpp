@@ -3,31 +3,19 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/offscreen_context.h"
 #include "support/image_compare.h"
+#include "support/whole_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int RunPelmit(const std::string& arguments) {
-  // The whole program under the sanitizers: the GL driver's own allocations at exit are not
-  // ours to report, so leak checking stays with the unit tests.
-  const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(PELMIT_BINARY) +
-                              " " + arguments + " 2>/dev/null";
-  return std::system(command.c_str());
-}
+using testsupport::ReadBytes;
+using testsupport::RunPelmit;
 
 // The opening, five seconds in: the picture's place, and the same pixels for the same seed.
 TEST(Capture, TheSameSeedGivesTheSamePixels) {

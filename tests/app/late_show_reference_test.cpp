@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/offscreen_context.h"
 #include "support/image_compare.h"
+#include "support/whole_program.h"
 
 namespace {
 
@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 TEST(LateShow, TheClimaxMatchesItsReferenceFrames) {
   const fs::path dir = fs::temp_directory_path() / ("pelmit-late-" + std::to_string(getpid()));
   fs::remove_all(dir);
-  const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(PELMIT_BINARY) +
-                              " --seed 7 --capture " + dir.string() + " --at 170,190 2>/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(testsupport::RunPelmit("--seed 7 --capture " + dir.string() + " --at 170,190"), 0);
   for (const char* frame : {"tick170.png", "tick190.png"}) {
     int w = 0, h = 0;
     const auto pixels = platform::ReadPNG((dir / frame).string(), w, h);

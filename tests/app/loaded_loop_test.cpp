@@ -7,32 +7,12 @@
 #include "form_fixture.h"
 #include "platform/cadencer.h"
 #include "platform/sprite.h"
+#include "support/slow_window.h"
 
 namespace {
 
 // Far more repaints than a sound run makes; ends a run that never gives the frame clock a turn.
 constexpr int kRunaway = 20000;
-
-// A window whose every repaint takes `frameSeconds`; the timer and the frame clock invalidate
-// it, as their changes to the scene do the real one's.
-class SlowWindow : public platform::TMessageSource {
- public:
-  SlowWindow(platform::TVirtualClock& clock, double frameSeconds)
-      : clock_(clock), frameSeconds_(frameSeconds) {}
-  void PumpEvents() override {}
-  bool NeedsPaint() const override { return invalid && paints < kRunaway; }
-  void Paint() override {
-    invalid = false;
-    ++paints;
-    clock_.Advance(frameSeconds_);
-  }
-  bool invalid = true;
-  int paints = 0;
-
- private:
-  platform::TVirtualClock& clock_;
-  double frameSeconds_;
-};
 
 using LoadedLoopTest = app::testing::FormTest;
 
@@ -54,7 +34,7 @@ TEST_F(LoadedLoopTest, FountainParticlesAgeOutWhenFramesOutlastTheTimer) {
     s.MusicStarted = true;
     s.RandomMode = true;
     form.Timer1->SetInterval(75);
-    SlowWindow window(loopClock, frameSeconds);
+    testsupport::SlowWindow window(loopClock, frameSeconds, kRunaway);
     loop.AddSource(&window);
     int events = 0;
     const auto timer = form.Timer1->OnTimer;

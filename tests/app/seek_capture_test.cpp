@@ -3,30 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/offscreen_context.h"
 #include "support/image_compare.h"
+#include "support/whole_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int RunPelmit(const std::string& arguments) {
-  // As in the capture tests: the GL driver's allocations at exit are not ours to report.
-  const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(PELMIT_BINARY) +
-                              " " + arguments + " 2>/dev/null";
-  return std::system(command.c_str());
-}
+using testsupport::ReadBytes;
+using testsupport::RunPelmit;
 
 fs::path Scratch(const std::string& name) {
   const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cadencer.h"
+#include "support/slow_window.h"
 
 namespace {
 
@@ -13,26 +14,6 @@ using platform::TVirtualClock;
 
 // Enough to end a run that no longer returns to its caller, far more than a sound one uses.
 constexpr int kRunaway = 5000;
-
-// A window whose every repaint takes `frameSeconds` of the virtual clock.
-class SlowWindow : public platform::TMessageSource {
- public:
-  SlowWindow(TVirtualClock& clock, double frameSeconds)
-      : clock_(clock), frameSeconds_(frameSeconds) {}
-  void PumpEvents() override {}
-  bool NeedsPaint() const override { return invalid && paints < kRunaway; }
-  void Paint() override {
-    invalid = false;
-    ++paints;
-    clock_.Advance(frameSeconds_);
-  }
-  bool invalid = true;
-  int paints = 0;
-
- private:
-  TVirtualClock& clock_;
-  double frameSeconds_;
-};
 
 struct TLoad {
   const char* name;
@@ -53,7 +34,7 @@ TEST_P(FrameClockUnderLoad, EveryLoopTurnProgressesTheFrameClockOnce) {
   const TLoad& load = GetParam();
   TVirtualClock clock;
   TApplication app(clock);
-  SlowWindow window(clock, load.frameSeconds);
+  testsupport::SlowWindow window(clock, load.frameSeconds, kRunaway);
   app.AddSource(&window);
   platform::TTimer timer(app);
   timer.SetInterval(load.intervalMs);
