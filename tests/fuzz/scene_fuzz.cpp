@@ -31,11 +31,13 @@ void Tokenize(std::string_view text) {
   scene::TTokenizer tokenizer(text);
   std::size_t last = 0;
   int line = 1;
+  // Counted once: counting per token made the harness, not the tokenizer, the slow part.
+  const int lines = LineCount(text);
   while (true) {
     const scene::TToken token = tokenizer.Next();
     fuzz::Check(token.begin >= last && token.begin <= token.end && token.end <= text.size(),
                 "a token outside the text or before the one it follows");
-    fuzz::Check(token.line >= line && token.line <= LineCount(text), "a token's line went back");
+    fuzz::Check(token.line >= line && token.line <= lines, "a token's line went back");
     last = token.end;
     line = token.line;
     if (token.kind == scene::TToken::kEnd) return;
