@@ -4,11 +4,19 @@
 # (default 60) in turn, seeded with the real assets and the regression cases. What the
 # fuzzer learns stays in build-fuzz/corpus/<target>; a crashing, leaking, hanging or
 # over-allocating input is kept in build-fuzz/crashes/<target>/ and the script fails.
+# With --runs, each target runs for that many executions instead, however long it takes (a
+# run that may be paused, or shares the machine, still gets its full count).
 #   tools/fuzz.sh [SECONDS] [TARGET...]
+#   tools/fuzz.sh --runs EXECUTIONS [TARGET...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-seconds="${1:-60}"
-shift || true
+if [ "${1:-}" = --runs ]; then
+  budget=(-runs="${2:?--runs needs a number of executions}")
+  shift 2
+else
+  budget=(-max_total_time="${1:-60}")
+  shift || true
+fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(scene record picture model module font_ranges)
 build="$here/build-fuzz"
@@ -63,7 +71,7 @@ for target in "${targets[@]}"; do
     if [ -f "$seed" ]; then cp "$seed" "$corpus/"; else seed_dirs+=("$seed"); fi
   done
   status=0
-  "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/tests/fuzz/fuzz_$target" "${budget[@]}" -timeout=10 -rss_limit_mb=2048 \
     -max_len="$(max_len_of "$target")" -print_final_stats=1 -artifact_prefix="$crashes/" \
     "${dict[@]}" "$corpus" "${seed_dirs[@]}" "$cases/$target" >"$log" 2>&1 || status=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
