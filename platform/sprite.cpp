@@ -1,8 +1,39 @@
 #include "platform/sprite.h"
 
+#include <algorithm>
+#include <bit>
+
 #include <glm/gtc/type_ptr.hpp>
 
 namespace platform {
+namespace {
+
+// A screen-facing quad without rotation keeps its texture axis-aligned on screen at one
+// scale, so its level of detail is the same for every fragment. Past this factor over the
+// texture's size the rasteriser's approximate level of detail is surely below zero.
+constexpr float kSurelyMagnified = 1.1f;
+
+// The quad's size in pixels, corner to corner, or zero when it is not wholly in front of
+// the eye (its projection is then no longer a plain rectangle).
+TAffineVector ScreenSize(const TMatrix& modelView, float halfWidth, float halfHeight,
+                         const TRenderContextInfo& rci) {
+  TMatrix projection;
+  glGetFloatv(GL_PROJECTION_MATRIX, glm::value_ptr(projection));
+  const TMatrix toClip = projection * modelView;
+  const TVector low = toClip * TVector(-halfWidth, -halfHeight, 0.0f, 1.0f);
+  const TVector high = toClip * TVector(halfWidth, halfHeight, 0.0f, 1.0f);
+  if (low.w <= 0.0f || high.w <= 0.0f) return TAffineVector(0.0f);
+  return {std::abs(high.x / high.w - low.x / low.w) * 0.5f * static_cast<float>(rci.viewPortWidth),
+          std::abs(high.y / high.w - low.y / low.w) * 0.5f * static_cast<float>(rci.viewPortHeight),
+          0.0f};
+}
+
+// Mipmaps are made at a power of two; the level-0 size is at most the next one up.
+float MipmapLevelZeroSide(int imageSide) {
+  return static_cast<float>(std::bit_ceil(static_cast<unsigned>(std::max(imageSide, 1))));
+}
+
+}  // namespace
 
 TGLSprite::TGLSprite(std::string name) : TGLCustomSceneObject(std::move(name)) {
   // Facing the camera depends on the view, so the quad is made afresh each frame.
@@ -90,6 +121,14 @@ void TGLSprite::BuildList(TRenderContextInfo& rci) {
   const float u1 = 1.0f - u0;
   const float v0 = mirrorV_ ? 1.0f : 0.0f;
   const float v1 = 1.0f - v0;
+  TGLTexture& texture = Material().Texture();
+  bool magnified = false;
+  if (rotation_ == 0.0f && !texture.Disabled()) {
+    const TAffineVector size = ScreenSize(m, w, h, rci);
+    magnified = size.x >= kSurelyMagnified * MipmapLevelZeroSide(texture.ImageWidth()) &&
+                size.y >= kSurelyMagnified * MipmapLevelZeroSide(texture.ImageHeight()) &&
+                texture.BeginMagnifiedDraw();
+  }
   glBegin(GL_QUADS);
   glNormal3f(0, 0, 1);
   glTexCoord2f(u1, v1);
@@ -101,6 +140,7 @@ void TGLSprite::BuildList(TRenderContextInfo& rci) {
   glTexCoord2f(u1, v0);
   glVertex2f(w, -h);
   glEnd();
+  if (magnified) texture.EndMagnifiedDraw();
 
   if (noZWrite_) rci.GLStates->SetDepthWriteMask(depthWrite);
   glPopMatrix();

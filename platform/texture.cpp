@@ -189,6 +189,16 @@ void TGLTexture::Apply(TRenderContextInfo& rci) {
   glEnable(GL_TEXTURE_GEN_T);
 }
 
+bool TGLTexture::BeginMagnifiedDraw() {
+  if (disabled_ || !IsMipmapFilter(minFilter_)) return false;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(ToGL(magFilter_)));
+  return true;
+}
+
+void TGLTexture::EndMagnifiedDraw() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(ToGL(minFilter_)));
+}
+
 void TGLTexture::UnApply(TRenderContextInfo& /*rci*/) {
   if (disabled_) return;
   if (mapping_ != tmmUser) {

@@ -79,6 +79,14 @@ class TGLTexture {
   void Apply(TRenderContextInfo& rci);
   void UnApply(TRenderContextInfo& rci);
 
+  // For a draw in which this texture, already applied, spans at least its own size in
+  // pixels along both screen axes everywhere: GL then takes the magnification filter for
+  // every fragment and the mipmaps go unread, so sampling level 0 with that filter gives the
+  // same pixels and spares the rasteriser a level of detail per fragment. Returns whether
+  // the filter was changed; EndMagnifiedDraw must then follow the draw.
+  bool BeginMagnifiedDraw();
+  void EndMagnifiedDraw();
+
   // Replaces the texture's pixels with the current read framebuffer's rectangle (for
   // effects that render into a texture). The rectangle is the image's size.
   void CopyFromFramebuffer(TGLStateCache& states, int x, int y);
