@@ -40,6 +40,24 @@ std::vector<std::uint8_t> Luminance(const std::vector<std::uint8_t>& rgba) {
   return out;
 }
 
+// The rasteriser filters four 8-bit channels on a fast path and one-channel formats on a
+// slower general one. Under modulation an intensity texel I acts as (I, I, I, I) and a
+// luminance texel L as (L, L, L, 1), so storing those four channels gives the same pixels for
+// less work. (Other texture modes treat the two formats differently from RGBA.)
+bool GreyStoredAsRGBA(TGLTextureFormat format, TGLTextureMode mode) {
+  return mode == tmModulate && (format == tfLuminance || format == tfIntensity);
+}
+
+// Grey bytes as RGBA: grey in every colour channel, and as alpha too for intensity.
+std::vector<std::uint8_t> GreyAsRGBA(const std::vector<std::uint8_t>& grey, bool greyAlpha) {
+  std::vector<std::uint8_t> out(grey.size() * 4);
+  for (std::size_t i = 0; i < grey.size(); ++i) {
+    out[i * 4] = out[i * 4 + 1] = out[i * 4 + 2] = grey[i];
+    out[i * 4 + 3] = greyAlpha ? grey[i] : 255;
+  }
+  return out;
+}
+
 GLint InternalFormat(TGLTextureFormat format) {
   switch (format) {
     case tfRGB: return GL_RGB8;
@@ -145,15 +163,19 @@ void TGLTexture::Build() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(ToGL(minFilter_)));
   std::vector<std::uint8_t> pixels = BottomUpRGBA(*picture_, gamma_);
   GLenum layout = GL_RGBA;
-  if (format_ == tfLuminance || format_ == tfIntensity) {
+  GLint internalFormat = InternalFormat(format_);
+  if (GreyStoredAsRGBA(format_, mode_)) {
+    pixels = GreyAsRGBA(Luminance(pixels), format_ == tfIntensity);
+    internalFormat = GL_RGBA8;
+  } else if (format_ == tfLuminance || format_ == tfIntensity) {
     pixels = Luminance(pixels);
     layout = GL_LUMINANCE;
   }
   if (IsMipmapFilter(minFilter_)) {
-    gluBuild2DMipmaps(GL_TEXTURE_2D, InternalFormat(format_), w, h, layout, GL_UNSIGNED_BYTE,
+    gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, w, h, layout, GL_UNSIGNED_BYTE,
                       pixels.data());
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(format_), w, h, 0, layout, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, layout, GL_UNSIGNED_BYTE,
                  pixels.data());
   }
 }

@@ -60,7 +60,10 @@ class TGLTexture {
   float ImageGamma() const { return gamma_; }
   void SetImageGamma(float v) { Set(gamma_, v, true); }
   TGLTextureMode TextureMode() const { return mode_; }
-  void SetTextureMode(TGLTextureMode v) { Set(mode_, v, false); }
+  // How grey formats are stored depends on the mode, so a change of mode may rebuild.
+  void SetTextureMode(TGLTextureMode v) {
+    Set(mode_, v, format_ == tfLuminance || format_ == tfIntensity);
+  }
   TGLTextureFormat TextureFormat() const { return format_; }
   void SetTextureFormat(TGLTextureFormat v) { Set(format_, v, true); }
   TGLTextureCompression Compression() const { return compression_; }

@@ -1,5 +1,6 @@
-// A sprite larger on screen than its texture samples level 0 alone; a smaller one still
-// reads the mipmaps, also once the same sprite has been drawn large.
+// How a sprite's texture reaches the screen: a sprite larger on screen than its texture
+// samples level 0 alone, a smaller one still reads the mipmaps (also once the same sprite has
+// been drawn large); grey textures give what GL's grey formats mean in every mode.
 
 #include <algorithm>
 #include <cstdint>
@@ -52,14 +53,15 @@ struct TSpriteScene {
     camera.SetTargetObject(&target);
   }
 
-  platform::TGLSprite& AddSprite(float pixels, float centreX) {
+  platform::TGLSprite& AddSprite(float pixels, float centreX,
+                                 std::shared_ptr<const platform::TPicture> image = Checkerboard()) {
     auto& sprite = world.Objects().AddNewChild<platform::TGLSprite>();
     sprite.SetSize(pixels / 192.0f, pixels / 192.0f);
     sprite.Position().SetPoint(centreX / 192.0f, 0.0f, -1.0f);
     sprite.Material().SetMaterialOptions(platform::moNoLighting);
     sprite.Material().FrontProperties().Diffuse().SetColor(platform::TVector(1, 1, 1, 1));
     platform::TGLTexture& texture = sprite.Material().Texture();
-    texture.SetImage(picture);
+    texture.SetImage(std::move(image));
     texture.SetTextureMode(platform::tmModulate);
     texture.SetDisabled(false);
     return sprite;
@@ -67,7 +69,6 @@ struct TSpriteScene {
 
   void Render() { buffer.Render(world, camera, kSize, kSize); }
 
-  std::shared_ptr<const platform::TPicture> picture = Checkerboard();
   platform::TGLWorld world;
   platform::TGLCamera& camera = world.Objects().AddNewChild<platform::TGLCamera>();
   platform::TGLDummyCube& target = world.Objects().AddNewChild<platform::TGLDummyCube>();
@@ -93,7 +94,7 @@ std::pair<int, int> Range(const platform::TGLOffscreenContext& context, float pi
   return {low, high};
 }
 
-TEST(SpriteSampling, KeepsItsChecksWhenLargerAndAveragesThemWhenSmaller) {
+TEST(SpriteTexture, KeepsItsChecksWhenLargerAndAveragesThemWhenSmaller) {
   const platform::TGLOffscreenContext context(kSize, kSize);
   struct TCase {
     float pixels;
@@ -112,7 +113,7 @@ TEST(SpriteSampling, KeepsItsChecksWhenLargerAndAveragesThemWhenSmaller) {
   }
 }
 
-TEST(SpriteSampling, ReadsTheMipmapsAgainOnceShrunkBelowItsTextureSize) {
+TEST(SpriteTexture, ReadsTheMipmapsAgainOnceShrunkBelowItsTextureSize) {
   const platform::TGLOffscreenContext context(kSize, kSize);
   TSpriteScene scene;
   platform::TGLSprite& sprite = scene.AddSprite(120.0f, 0.0f);
@@ -121,6 +122,51 @@ TEST(SpriteSampling, ReadsTheMipmapsAgainOnceShrunkBelowItsTextureSize) {
   scene.Render();
   const auto [low, high] = Range(context, 20.0f, 0.0f);
   EXPECT_LE(high - low, kGreyContrast) << low << " to " << high;
+}
+
+// Intensity I acts as (I, I, I, I) and luminance L as (L, L, L, 1): modulated, the colour
+// and alpha are the diffuse ones times those; replacing, they are the texel's, except that
+// luminance keeps the diffuse alpha. Seen through blending over a coloured background.
+TEST(SpriteTexture, GreyFormatsMeanWhatGLMakesOfThemInEachMode) {
+  const platform::TGLOffscreenContext context(kSize, kSize);
+  const float grey = 128.0f / 255.0f;
+  const platform::TVector diffuse(0.8f, 0.4f, 1.0f, 0.5f);
+  const platform::TVector background(0.2f, 0.6f, 0.0f, 1.0f);
+  struct TCase {
+    platform::TGLTextureFormat format;
+    platform::TGLTextureMode mode;
+    platform::TVector colour;  // what blending receives
+  };
+  const TCase cases[] = {
+      {platform::tfIntensity, platform::tmModulate,
+       platform::TVector(0.8f * grey, 0.4f * grey, grey, 0.5f * grey)},
+      {platform::tfLuminance, platform::tmModulate,
+       platform::TVector(0.8f * grey, 0.4f * grey, grey, 0.5f)},
+      {platform::tfIntensity, platform::tmReplace, platform::TVector(grey, grey, grey, grey)},
+      {platform::tfLuminance, platform::tmReplace, platform::TVector(grey, grey, grey, 0.5f)},
+  };
+  auto flat = std::make_shared<platform::TPicture>();
+  flat->Width = flat->Height = 8;
+  flat->BitsPerPixel = 32;
+  flat->Pixels.assign(8 * 8 * 4, 128);
+  for (const TCase& c : cases) {
+    TSpriteScene scene;
+    scene.buffer.BackgroundColor.SetColor(background);
+    platform::TGLSprite& sprite = scene.AddSprite(64.0f, 0.0f, flat);
+    sprite.Material().SetBlendingMode(platform::bmTransparency);
+    sprite.Material().FrontProperties().Diffuse().SetColor(diffuse);
+    sprite.Material().Texture().SetTextureFormat(c.format);
+    sprite.Material().Texture().SetTextureMode(c.mode);
+    scene.Render();
+    const std::vector<std::uint8_t> rgba = context.ReadPixels();
+    const std::size_t centre = (static_cast<std::size_t>(kSize / 2) * kSize + kSize / 2) * 4;
+    for (int channel = 0; channel < 3; ++channel) {
+      const float expected =
+          c.colour[channel] * c.colour.a + background[channel] * (1.0f - c.colour.a);
+      EXPECT_NEAR(rgba[centre + channel], expected * 255.0f, 2.0f)
+          << "format " << c.format << ", mode " << c.mode << ", channel " << channel;
+    }
+  }
 }
 
 }  // namespace
