@@ -112,6 +112,16 @@ void TGLBaseSpritePFXManager::PrepareRendering(platform::TRenderContextInfo& rci
   passSprites_ = TextureOwner().spritesPerTexture_;
 }
 
+GLint TGLBaseSpritePFXManager::StorageFormat(const TSpriteImage& image, GLint internalFormat) {
+  if (internalFormat != GL_LUMINANCE_ALPHA) return internalFormat;
+  for (std::size_t i = 0; i < image.Pixels.size(); i += 4) {
+    if (image.Pixels[i + 1] != image.Pixels[i] || image.Pixels[i + 2] != image.Pixels[i]) {
+      return internalFormat;
+    }
+  }
+  return GL_RGBA8;
+}
+
 void TGLBaseSpritePFXManager::BindTexture(platform::TRenderContextInfo& rci) {
   INTRO_ASSERT(rci.GLStates, "Sprite texture of " + Name() + " bound without a state cache");
   if (!texture_.IsEmpty()) {
@@ -132,8 +142,8 @@ void TGLBaseSpritePFXManager::BindTexture(platform::TRenderContextInfo& rci) {
   TSpriteImage image;
   GLint internalFormat = GL_RGBA;
   FillTexture(image, internalFormat);
-  gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, image.Size, image.Size, GL_RGBA,
-                    GL_UNSIGNED_BYTE, image.Pixels.data());
+  gluBuild2DMipmaps(GL_TEXTURE_2D, StorageFormat(image, internalFormat), image.Size, image.Size,
+                    GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
 }
 
 void TGLBaseSpritePFXManager::BeginBatch(platform::TRenderContextInfo& rci) {

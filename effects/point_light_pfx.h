@@ -70,6 +70,10 @@ class TGLBaseSpritePFXManager : public TGLLifeColoredPFXManager {
   // Paints the sprite image (its size is the painter's choice) and may change the
   // texture's internal format, which comes in as GL_RGBA.
   virtual void FillTexture(TSpriteImage& image, GLint& internalFormat) = 0;
+  // How the filled image is stored. The rasteriser filters four 8-bit channels on its fast
+  // path; luminance-alpha from an image whose colour channels are already equal means the
+  // same as RGBA (L is the red channel), so it is stored so, for less work per fragment.
+  static GLint StorageFormat(const TSpriteImage& image, GLint internalFormat);
   // The texture is made again at the next batch.
   void DiscardTexture() { texture_.DestroyHandle(); }
 

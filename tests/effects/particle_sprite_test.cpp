@@ -2,8 +2,10 @@
 // size, the four colour modes, texture quarters, the shared texture and the blending
 // switch around a batch.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -35,6 +37,7 @@ const float kDiagonal = std::cos(std::numbers::pi_v<float> / 4.0f);
 class GlowManager : public effects::TGLPointLightPFXManager {
  public:
   using TGLPointLightPFXManager::FillTexture;
+  using TGLPointLightPFXManager::StorageFormat;
 };
 
 TSpriteImage Glow(int texMapSize, GLint& format) {
@@ -69,6 +72,27 @@ TEST(PointLightGlow, IsADiscBrightestAtTheCentreAndDarkInTheCorners) {
         ASSERT_LE(value(x - 1, y), value(x, y)) << x << ", " << y;
       }
     }
+  }
+}
+
+TEST(PointLightGlow, IsStoredAsRGBAOnlyWhereThatMeansTheSame) {
+  struct TCase {
+    std::array<std::uint8_t, 4> pixel;
+    GLint requested, stored;
+  };
+  const TCase cases[] = {
+      {{90, 90, 90, 200}, GL_LUMINANCE_ALPHA, GL_RGBA8},
+      {{90, 40, 90, 200}, GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA},  // L would be red alone
+      {{90, 90, 90, 200}, GL_RGBA, GL_RGBA},
+  };
+  for (const TCase& c : cases) {
+    TSpriteImage image;
+    image.Resize(4);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) std::copy(c.pixel.begin(), c.pixel.end(), image.Pixel(x, y));
+    }
+    EXPECT_EQ(GlowManager::StorageFormat(image, c.requested), c.stored)
+        << int{c.pixel[1]} << " green, requested " << c.requested;
   }
 }
 
@@ -346,7 +370,8 @@ TEST_F(SpriteDrawing, MakesTheGlowTextureOnceAndAgainForANewSize) {
   Draw();
   const TextureInfo first = BoundTexture();
   EXPECT_NE(first.name, 0);
-  EXPECT_EQ(first.format, GL_LUMINANCE_ALPHA);
+  // Grey in every channel, so held as RGBA: the same texels on the rasteriser's fast path.
+  EXPECT_EQ(first.format, GL_RGBA8);
   EXPECT_EQ(first.side, 32);
   EXPECT_EQ(first.centre, 244);
   GLint levels = 0;
