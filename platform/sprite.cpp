@@ -97,6 +97,19 @@ float TGLSprite::DrawnAlpha() const {
   return lit && alphaChannel_ != 1.0f ? alphaChannel_ : TGLCustomSceneObject::DrawnAlpha();
 }
 
+float TGLSprite::ClearCornerReach() const {
+  const TGLMaterial& material = Material();
+  const TGLTexture& texture = material.Texture();
+  // The corners must be dropped fragment by fragment anyway: blending that tests alpha, a
+  // texture that scales the colour's alpha by its own, coordinates as given here.
+  const TBlendingMode blending = material.BlendingMode();
+  if (blending != bmAdditive && blending != bmTransparency) return 2.0f;
+  if (texture.Disabled() || texture.MappingMode() != tmmUser) return 2.0f;
+  if (texture.TextureMode() != tmModulate && texture.TextureMode() != tmBlend) return 2.0f;
+  const float reach = texture.CornerReach();
+  return reach < 1.0f ? 2.0f : reach;
+}
+
 void TGLSprite::BuildList(TRenderContextInfo& rci) {
   // Keep the model-view's translation and scale but drop its rotation, so the quad lies in
   // the screen plane.
@@ -118,27 +131,49 @@ void TGLSprite::BuildList(TRenderContextInfo& rci) {
   const float w = width_ * 0.5f;
   const float h = height_ * 0.5f;
   const float u0 = mirrorU_ ? 1.0f : 0.0f;
-  const float u1 = 1.0f - u0;
   const float v0 = mirrorV_ ? 1.0f : 0.0f;
-  const float v1 = 1.0f - v0;
   TGLTexture& texture = Material().Texture();
-  bool magnified = false;
+  // Only a sprite at least its texture's size on screen is sure to be sampled from level 0
+  // alone, which is what both its filter and its cut corners rely on.
+  bool coversTexture = false;
   if (rotation_ == 0.0f && !texture.Disabled()) {
     const TAffineVector size = ScreenSize(m, w, h, rci);
-    magnified = size.x >= kSurelyMagnified * MipmapLevelZeroSide(texture.ImageWidth()) &&
-                size.y >= kSurelyMagnified * MipmapLevelZeroSide(texture.ImageHeight()) &&
-                texture.BeginMagnifiedDraw();
+    coversTexture = size.x >= kSurelyMagnified * MipmapLevelZeroSide(texture.ImageWidth()) &&
+                    size.y >= kSurelyMagnified * MipmapLevelZeroSide(texture.ImageHeight());
   }
+  const bool magnified = coversTexture && texture.BeginMagnifiedDraw();
+  // Corner (x, y) of the unit square, x and y from -1 to 1.
+  const auto corner = [&](float x, float y) {
+    glTexCoord2f(u0 + (1.0f - 2.0f * u0) * (x + 1.0f) * 0.5f,
+                 v0 + (1.0f - 2.0f * v0) * (y + 1.0f) * 0.5f);
+    glVertex2f(x * w, y * h);
+  };
+  const float reach = coversTexture ? ClearCornerReach() : 2.0f;
   glBegin(GL_QUADS);
   glNormal3f(0, 0, 1);
-  glTexCoord2f(u1, v1);
-  glVertex2f(w, h);
-  glTexCoord2f(u0, v1);
-  glVertex2f(-w, h);
-  glTexCoord2f(u0, v0);
-  glVertex2f(-w, -h);
-  glTexCoord2f(u1, v0);
-  glVertex2f(w, -h);
+  if (reach < 2.0f) {
+    // Where the texture is see-through, every fragment would be shaded and then dropped by
+    // the alpha test: the corners are cut off, leaving an octagon of a middle band and two
+    // trapezoids. Shared edges have the same vertices, so no pixel is drawn twice.
+    const float c = reach - 1.0f;
+    corner(1, c);
+    corner(-1, c);
+    corner(-1, -c);
+    corner(1, -c);
+    corner(c, 1);
+    corner(-c, 1);
+    corner(-1, c);
+    corner(1, c);
+    corner(1, -c);
+    corner(-1, -c);
+    corner(-c, -1);
+    corner(c, -1);
+  } else {
+    corner(1, 1);
+    corner(-1, 1);
+    corner(-1, -1);
+    corner(1, -1);
+  }
   glEnd();
   if (magnified) texture.EndMagnifiedDraw();
 

@@ -1,5 +1,6 @@
 #include "platform/texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -97,6 +98,30 @@ GLenum ToGL(TGLMagFilter filter) { return filter == maNearest ? GL_NEAREST : GL_
 
 bool IsMipmapFilter(TGLMinFilter filter) { return filter >= miNearestMipmapNearest; }
 
+float ClearCornerReach(const TPicture& picture, TGLTextureFormat format) {
+  if (format == tfLuminance || format == tfRGB || picture.Empty()) return 2.0f;
+  // Intensity takes its alpha from the grey level, whose rounding may make a dim colour 0:
+  // only a black texel counts as clear, which is never wrong.
+  const bool alphaFromGrey = format == tfIntensity;
+  const int w = picture.Width;
+  const int h = picture.Height;
+  float inked = -1.0f;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* p = &picture.Pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+      if (alphaFromGrey ? (p[0] | p[1] | p[2]) == 0 : p[3] == 0) continue;
+      const float cx = std::fabs((static_cast<float>(x) + 0.5f) * 2.0f / static_cast<float>(w) - 1.0f);
+      const float cy = std::fabs((static_cast<float>(y) + 0.5f) * 2.0f / static_cast<float>(h) - 1.0f);
+      inked = std::max(inked, cx + cy);
+    }
+  }
+  if (inked < 0.0f) return 0.0f;
+  // A bilinear sample reads a texel away on level 0; on level 1 the box filter spreads ink
+  // by one texel and a level-1 texel spans two: three texels of level 0 in each direction.
+  const float margin = 3.0f * 2.0f / static_cast<float>(w) + 3.0f * 2.0f / static_cast<float>(h);
+  return std::min(inked + margin, 2.0f);
+}
+
 TGLTexture::TGLTexture() = default;
 
 void TGLTexture::Assign(const TGLTexture& source) {
@@ -151,6 +176,7 @@ void TGLTexture::Build() {
   const int w = ImageWidth();
   const int h = ImageHeight();
   if (!picture_ || picture_->Empty()) {
+    cornerReach_ = 2.0f;
     // Render targets are sampled without mipmaps: only level 0 is ever refreshed.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     const std::vector<std::uint8_t> black(static_cast<std::size_t>(std::max(w, 1)) *
@@ -161,6 +187,7 @@ void TGLTexture::Build() {
     return;
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(ToGL(minFilter_)));
+  cornerReach_ = ClearCornerReach(*picture_, format_);
   std::vector<std::uint8_t> pixels = BottomUpRGBA(*picture_, gamma_);
   GLenum layout = GL_RGBA;
   GLint internalFormat = InternalFormat(format_);

@@ -39,6 +39,12 @@ GLenum ToGL(TGLMinFilter filter);
 GLenum ToGL(TGLMagFilter filter);
 bool IsMipmapFilter(TGLMinFilter filter);
 
+// How far in from the corners an image is see-through when uploaded in `format`: every
+// texel at |x| + |y| >= the answer (x and y running from -1 to 1 across the image), and
+// every texel a bilinear sample there reads on the two finest mipmap levels, has alpha 0.
+// 2 when no corner is (formats without alpha, or ink up to a corner).
+float ClearCornerReach(const TPicture& picture, TGLTextureFormat format);
+
 class TGLTexture {
  public:
   TGLTexture();
@@ -76,6 +82,9 @@ class TGLTexture {
   void SetMagFilter(TGLMagFilter v) { Set(magFilter_, v, true); }
   TGLCoordinates& MappingSCoordinates() { return mappingS_; }
   TGLCoordinates& MappingTCoordinates() { return mappingT_; }
+
+  // ClearCornerReach of the image as last built into the GL texture; 2 for a blank image.
+  float CornerReach() const { return cornerReach_; }
 
   // The GL texture, made now if needed; needs a current context.
   GLuint Handle();
@@ -121,6 +130,7 @@ class TGLTexture {
   TGLCoordinates mappingT_{TVector(0, 1, 0, 0)};
   TGLTextureHandle handle_;
   bool dirty_ = true;
+  float cornerReach_ = 2.0f;
   std::function<void()> onChange_;
 };
 
