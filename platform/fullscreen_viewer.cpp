@@ -389,12 +389,20 @@ void TGLFullScreenViewer::Paint() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   SetDiscarding(false);
+  // A window shows each frame on its slot rather than whenever its drawing ends, so the
+  // drawing's ups and downs stay off the screen as long as it fits in the slot. The flush
+  // sets the renderer to work during the wait: a software one only starts at a flush.
+  const bool onSlot = FrameDisplay == fdShown && g_presentation != vpHeadless;
   if (FrameDisplay == fdShown) {
     ClearBars();
+    if (onSlot) {
+      glFlush();
+      PaceFrame();
+    }
     if (OnAfterRender) OnAfterRender();
     SDL_GL_SwapWindow(AsWindow(window_));
   }
-  PaceFrame();
+  if (!onSlot) PaceFrame();
 }
 
 // The scene's clear covers the whole output in its background colour; around the frame the
