@@ -65,6 +65,7 @@ TVideoRecorder::~TVideoRecorder() {
 void TVideoRecorder::Start(int width, int height) {
   width_ = width;
   height_ = height;
+  order_ = platform::NativePixelOrder();
   const std::string ext = std::filesystem::path(output_.Path()).extension().string();
   // ffmpeg writes /dev/fd/4, whose name says nothing of the container.
   const std::string container = ext == ".mov" ? "mov" : "mp4";
@@ -72,7 +73,8 @@ void TVideoRecorder::Start(int width, int height) {
       std::vector<std::string>{
           "ffmpeg", "-nostdin", "-y", "-loglevel", "error",
           // The picture as GL reads it: no conversion or flip on our side.
-          "-f", "rawvideo", "-pixel_format", "bgra", "-video_size",
+          "-f", "rawvideo", "-pixel_format", order_ == platform::TPixelOrder::rgba ? "rgba" : "bgra",
+          "-video_size",
           std::to_string(width) + "x" + std::to_string(height), "-framerate",
           std::to_string(kFramesPerSecond), "-i", "pipe:0",
           // Nothing to find out about the music, and it must not wait for more of it than we
@@ -82,7 +84,10 @@ void TVideoRecorder::Start(int width, int height) {
           "-analyzeduration", "0", "-thread_queue_size", "4096", "-i", "pipe:3",
           // yuv420p needs even sides.
           "-vf", "vflip,crop=trunc(iw/2)*2:trunc(ih/2)*2", "-sws_flags", "neighbor",
-          "-c:v", "libx264", "-preset", "ultrafast", "-crf", "20", "-pix_fmt", "yuv420p",
+          // One encoder thread: the renderer has the other cores' work, and x264's own
+          // threads cost a third more processor time for the same frames.
+          "-c:v", "libx264", "-preset", "ultrafast", "-threads", "1", "-crf", "20",
+          "-pix_fmt", "yuv420p",
           "-c:a", "aac", "-b:a", "192k", "-f", container, "file:/dev/fd/4"},
       output_.Descriptor());
   writer_ = std::thread([this] { WriteFrames(); });
@@ -97,7 +102,7 @@ bool TVideoRecorder::AddFrame(int width, int height, int repeat, const float* mu
   TFrameSlot* slot = queue_.Free();
   if (!slot) return false;
   slot->pixels.resize(static_cast<std::size_t>(width) * height * 4);
-  platform::ReadFramebufferBGRABottomUp(width, height, slot->pixels.data());
+  platform::ReadFramebufferBottomUp(width, height, order_, slot->pixels.data());
   slot->repeat = repeat;
   slot->music.assign(music, music + static_cast<std::size_t>(repeat) * kAudioFramesPerVideoFrame * 2);
   queue_.Push();

@@ -9,6 +9,7 @@
 
 #include "app/frame_queue.h"
 #include "app/output_file.h"
+#include "platform/offscreen_context.h"
 
 namespace app {
 
@@ -48,6 +49,8 @@ class TVideoRecorder {
   int writeError_ = 0;  // errno of the writer's failed write, read after joining it
   int width_ = 0;
   int height_ = 0;
+  // The byte order frames are read back and handed to ffmpeg in: the framebuffer's own.
+  platform::TPixelOrder order_ = platform::TPixelOrder::bgra;
   int framesQueued_ = 0;
 };
 

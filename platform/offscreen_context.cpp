@@ -62,9 +62,17 @@ std::vector<std::uint8_t> ReadFramebufferRGBA(int width, int height) {
   return topDown;
 }
 
-void ReadFramebufferBGRABottomUp(int width, int height, std::uint8_t* out) {
+TPixelOrder NativePixelOrder() {
+  GLint format = 0, type = 0;
+  glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &format);
+  glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &type);
+  return format == GL_RGBA && type == GL_UNSIGNED_BYTE ? TPixelOrder::rgba : TPixelOrder::bgra;
+}
+
+void ReadFramebufferBottomUp(int width, int height, TPixelOrder order, std::uint8_t* out) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
+  glReadPixels(0, 0, width, height, order == TPixelOrder::rgba ? GL_RGBA : GL_BGRA,
+               GL_UNSIGNED_BYTE, out);
 }
 
 std::vector<std::uint8_t> EncodePNG(int width, int height, const std::vector<std::uint8_t>& rgba) {

@@ -31,10 +31,15 @@ class TGLOffscreenContext {
 // Reads back the current framebuffer's w x h pixels as RGBA, top row first.
 std::vector<std::uint8_t> ReadFramebufferRGBA(int width, int height);
 
+// The byte order the current framebuffer is read back in without conversion.
+enum class TPixelOrder { rgba, bgra };
+TPixelOrder NativePixelOrder();
+
 // Reads the current framebuffer's w x h pixels into `out` (w * h * 4 bytes) as GL keeps them:
-// bottom row first, bytes B, G, R, A. Nothing is converted or flipped, which makes it the
-// cheapest read-back for a consumer that can take that order (a video encoder can).
-void ReadFramebufferBGRABottomUp(int width, int height, std::uint8_t* out);
+// bottom row first, in `order`. In its NativePixelOrder nothing is converted or flipped,
+// which makes it the cheapest read-back for a consumer that can take that order (a video
+// encoder can).
+void ReadFramebufferBottomUp(int width, int height, TPixelOrder order, std::uint8_t* out);
 
 // RGBA pixels (top row first) as the bytes of a PNG file; empty if they cannot be encoded.
 std::vector<std::uint8_t> EncodePNG(int width, int height, const std::vector<std::uint8_t>& rgba);
