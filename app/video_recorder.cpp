@@ -73,7 +73,7 @@ void TVideoRecorder::Start(int width, int height) {
       std::vector<std::string>{
           "ffmpeg", "-nostdin", "-y", "-loglevel", "error",
           // The picture as GL reads it: no conversion or flip on our side.
-          "-f", "rawvideo", "-pixel_format", order_ == platform::TPixelOrder::rgba ? "rgba" : "bgra",
+          "-f", "rawvideo", "-pixel_format", order_ == platform::poRGBA ? "rgba" : "bgra",
           "-video_size",
           std::to_string(width) + "x" + std::to_string(height), "-framerate",
           std::to_string(kFramesPerSecond), "-i", "pipe:0",

@@ -50,7 +50,7 @@ class TVideoRecorder {
   int width_ = 0;
   int height_ = 0;
   // The byte order frames are read back and handed to ffmpeg in: the framebuffer's own.
-  platform::TPixelOrder order_ = platform::TPixelOrder::bgra;
+  platform::TPixelOrder order_ = platform::poBGRA;
   int framesQueued_ = 0;
 };
 

@@ -66,12 +66,12 @@ TPixelOrder NativePixelOrder() {
   GLint format = 0, type = 0;
   glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &format);
   glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &type);
-  return format == GL_RGBA && type == GL_UNSIGNED_BYTE ? TPixelOrder::rgba : TPixelOrder::bgra;
+  return format == GL_RGBA && type == GL_UNSIGNED_BYTE ? poRGBA : poBGRA;
 }
 
 void ReadFramebufferBottomUp(int width, int height, TPixelOrder order, std::uint8_t* out) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, order == TPixelOrder::rgba ? GL_RGBA : GL_BGRA,
+  glReadPixels(0, 0, width, height, order == poRGBA ? GL_RGBA : GL_BGRA,
                GL_UNSIGNED_BYTE, out);
 }
 

@@ -32,7 +32,7 @@ class TGLOffscreenContext {
 std::vector<std::uint8_t> ReadFramebufferRGBA(int width, int height);
 
 // The byte order the current framebuffer is read back in without conversion.
-enum class TPixelOrder { rgba, bgra };
+enum TPixelOrder { poRGBA, poBGRA };
 TPixelOrder NativePixelOrder();
 
 // Reads the current framebuffer's w x h pixels into `out` (w * h * 4 bytes) as GL keeps them:

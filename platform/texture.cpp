@@ -110,8 +110,10 @@ float ClearCornerReach(const TPicture& picture, TGLTextureFormat format) {
     for (int x = 0; x < w; ++x) {
       const std::uint8_t* p = &picture.Pixels[(static_cast<std::size_t>(y) * w + x) * 4];
       if (alphaFromGrey ? (p[0] | p[1] | p[2]) == 0 : p[3] == 0) continue;
-      const float cx = std::fabs((static_cast<float>(x) + 0.5f) * 2.0f / static_cast<float>(w) - 1.0f);
-      const float cy = std::fabs((static_cast<float>(y) + 0.5f) * 2.0f / static_cast<float>(h) - 1.0f);
+      const float cx =
+          std::fabs((static_cast<float>(x) + 0.5f) * 2.0f / static_cast<float>(w) - 1.0f);
+      const float cy =
+          std::fabs((static_cast<float>(y) + 0.5f) * 2.0f / static_cast<float>(h) - 1.0f);
       inked = std::max(inked, cx + cy);
     }
   }

@@ -27,8 +27,8 @@ TEST(ReadBack, EachOrderHoldsThePixelsInThatOrderBottomRowFirst) {
     std::uint8_t bottom[4], top[4];
   };
   const TCase cases[] = {
-      {platform::TPixelOrder::rgba, {255, 0, 0, 255}, {0, 0, 255, 255}},
-      {platform::TPixelOrder::bgra, {0, 0, 255, 255}, {255, 0, 0, 255}},
+      {platform::poRGBA, {255, 0, 0, 255}, {0, 0, 255, 255}},
+      {platform::poBGRA, {0, 0, 255, 255}, {255, 0, 0, 255}},
   };
   for (const TCase& c : cases) {
     std::vector<std::uint8_t> pixels(4 * 2 * 4);
