@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/offscreen_context.h"
-#include "support/image_compare.h"
+#include "support/reference_frames.h"
 #include "support/whole_program.h"
 
 namespace {
@@ -39,17 +39,8 @@ TEST(Capture, TheSameSeedGivesTheSamePixels) {
 // blur feeds back over a thousand frames, so a driver on another processor may move an edge
 // by a pixel; a missing or misplaced element (the caption alone is a mean of ~0.8) is not.
 TEST(Capture, TheShowMatchesItsReferenceFrames) {
-  const fs::path dir = fs::temp_directory_path() / ("pelmit-show-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  ASSERT_EQ(RunPelmit("--seed 7 --capture " + dir.string() + " --at 20,52"), 0);
-  for (const char* frame : {"tick020.png", "tick052.png"}) {
-    int w = 0, h = 0;
-    const auto pixels = platform::ReadPNG((dir / frame).string(), w, h);
-    EXPECT_TRUE(testsupport::MatchesReference(
-        pixels, w, h, std::string(INTRO_SOURCE_DIR "/tests/app/references/") + frame, 32, 0.25))
-        << frame;
-  }
-  fs::remove_all(dir);
+  testsupport::ExpectShowMatchesReferences("pelmit-show", "20,52",
+                                           {"tick020.png", "tick052.png"});
 }
 
 // At another size the frame is drawn there, with the show in its centred 4:3 frame between
