@@ -112,9 +112,17 @@ TBenchmark::TBenchmark(Tmainform& form, const TOptions& options, platform::TCloc
   auto& hook = form_.GLFullScreenViewer1->OnAfterRender;
   previousHook_ = hook;
   hook = [this] { AfterRender(); };
+  if (options.byObject) {
+    objectCosts_ = std::make_unique<TObjectCosts>();
+    probe_ = std::make_unique<TObjectProbe>(*objectCosts_, wallClock_);
+    form_.GLFullScreenViewer1->Buffer().Probe = probe_.get();
+  }
 }
 
-TBenchmark::~TBenchmark() { form_.GLFullScreenViewer1->OnAfterRender = previousHook_; }
+TBenchmark::~TBenchmark() {
+  form_.GLFullScreenViewer1->OnAfterRender = previousHook_;
+  if (probe_) form_.GLFullScreenViewer1->Buffer().Probe = nullptr;
+}
 
 void TBenchmark::AfterRender() {
   if (previousHook_) previousHook_();
@@ -124,6 +132,11 @@ void TBenchmark::AfterRender() {
   const double now = wallClock_.Now();
   const int tick = form_.State().Tick;
   if (lastFrame_ >= 0) times_.Add(tick, (now - lastFrame_) * 1000);
+  if (objectCosts_) {
+    const platform::TGLViewerBuffer& buffer = form_.GLFullScreenViewer1->Buffer();
+    objectCosts_->EndFrame(tick, static_cast<std::uint64_t>(buffer.Width()) *
+                                     static_cast<std::uint64_t>(buffer.Height()));
+  }
   lastFrame_ = now;
   if (!options_.Headless() && !stopRequested_ && tick >= options_.EndTick()) {
     stopRequested_ = true;

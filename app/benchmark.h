@@ -5,10 +5,12 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "app/object_costs.h"
 #include "app/options.h"
 
 namespace platform {
@@ -71,6 +73,8 @@ class TBenchmark {
   TBenchmark& operator=(const TBenchmark&) = delete;
 
   const TFrameTimes& Times() const { return times_; }
+  // With the options' by-object breakdown, what each object under the root cost; else null.
+  const TObjectCosts* ObjectCosts() const { return objectCosts_.get(); }
 
  private:
   void AfterRender();
@@ -82,6 +86,8 @@ class TBenchmark {
   double lastFrame_ = -1.0;
   bool stopRequested_ = false;
   TFrameTimes times_;
+  std::unique_ptr<TObjectCosts> objectCosts_;
+  std::unique_ptr<TObjectProbe> probe_;
 };
 
 }  // namespace app

@@ -70,7 +70,13 @@ int RunIntro(const app::TOptions& options) {
   mainform.FormCreate(&mainform);
   application.Run();
   const int status = capture ? capture->Finish() : EXIT_SUCCESS;
-  if (benchmark) std::fputs(benchmark->Times().Table().c_str(), stdout);
+  if (benchmark) {
+    std::fputs(benchmark->Times().Table().c_str(), stdout);
+    if (const app::TObjectCosts* costs = benchmark->ObjectCosts()) {
+      std::fputs("\n", stdout);
+      std::fputs(costs->Table().c_str(), stdout);
+    }
+  }
   mainform.FormDestroy(&mainform);
   return status;
 }

@@ -116,6 +116,11 @@ const std::vector<TOptionSpec>& OptionTable() {
        "per act (offscreen on the virtual clock; with --window, in\n"
        "the real window)",
        [](TOptions& o, const std::string&) { o.benchmark = true; }},
+      {"--by-object", nullptr, ogDiagnostics,
+       "with --benchmark: also what each object under the scene's\n"
+       "root costs a frame per act, in time and fragments written\n"
+       "(each object is finished before the next, so frames slow)",
+       [](TOptions& o, const std::string&) { o.byObject = true; }},
       {"--version", nullptr, ogDiagnostics, "print the version and exit",
        [](TOptions& o, const std::string&) { o.version = true; }},
       {"--help", nullptr, ogDiagnostics, "this text",
@@ -138,6 +143,9 @@ void CheckCombinations(const TOptions& o) {
   }
   if (o.captureDir.empty() && !o.captureTicks.empty()) {
     throw std::invalid_argument("--at: goes with --capture DIR");
+  }
+  if (o.byObject && !o.benchmark) {
+    throw std::invalid_argument("--by-object: goes with --benchmark");
   }
   if (o.window && o.desktop) {
     throw std::invalid_argument("--desktop: goes without --window (Alt+Enter switches)");

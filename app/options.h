@@ -36,6 +36,7 @@ struct TOptions {
 
   // Diagnostics.
   bool benchmark = false;               // time every frame of the scripted show, per act
+  bool byObject = false;                // with benchmark: each object under the root as well
   bool help = false;
   bool version = false;
 

@@ -8,6 +8,7 @@ namespace platform {
 class TGLViewerBuffer;
 class TGLCamera;
 class TGLWorld;
+class TRenderProbe;
 
 // What every render step is handed.
 struct TRenderContextInfo {
@@ -26,6 +27,8 @@ struct TRenderContextInfo {
   TGLCamera* camera = nullptr;
   TGLWorld* scene = nullptr;
   bool designMode = false;
+  // Watches the objects under the scene's root; the root's drawing clears it for its subtree.
+  TRenderProbe* probe = nullptr;
 };
 
 // 1 at the standard 96 DPI; positions and sizes given in pixels scale by it.

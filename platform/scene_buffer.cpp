@@ -19,6 +19,7 @@ void TGLViewerBuffer::Render(TGLWorld& world, TGLCamera& camera, int width, int 
   TRenderContextInfo rci = BeginFrame(world, camera, width, height);
   world.CurrentCamera = &camera;
   world.CurrentBuffer = this;
+  rci.probe = Probe;
   world.Objects().DoRender(rci, false, true);
 }
 

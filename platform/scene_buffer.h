@@ -14,6 +14,7 @@ namespace platform {
 class TGLWorld;
 class TGLCamera;
 class TGLBaseSceneObject;
+class TRenderProbe;
 
 class TGLViewerBuffer {
  public:
@@ -29,6 +30,8 @@ class TGLViewerBuffer {
   // The view's lower-left corner in the framebuffer.
   int OriginX = 0;
   int OriginY = 0;
+  // Watches each object under the root while the whole scene is drawn (see Render).
+  TRenderProbe* Probe = nullptr;
 
   bool DepthTest() const { return depthTest_; }
   void SetDepthTest(bool enabled);

@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/assert.h"
+#include "platform/render_probe.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -285,7 +286,19 @@ void TGLBaseSceneObject::RenderChildren(int first, int last, TRenderContextInfo&
       break;
     }
   }
-  for (TGLBaseSceneObject* child : visible) child->Render(rci);
+  TRenderProbe* probe = rci.probe;
+  if (!probe) {
+    for (TGLBaseSceneObject* child : visible) child->Render(rci);
+    return;
+  }
+  // Only this level is watched: a child's cost includes its subtree.
+  rci.probe = nullptr;
+  for (TGLBaseSceneObject* child : visible) {
+    probe->BeginObject(*child);
+    child->Render(rci);
+    probe->EndObject(*child);
+  }
+  rci.probe = probe;
 }
 
 void TGLBaseSceneObject::StructureChanged() {

@@ -104,6 +104,52 @@ TEST(FrameStatsTest, TheTableHasARowForEachActWithFramesThenTheWholeRun) {
   EXPECT_EQ(times.Table().find("the roll"), std::string::npos);
 }
 
+// Per act, each object's time and fragments per frame of the act (an object drawn in some
+// frames only is averaged over all of them), costliest first; objects that drew nothing and
+// took no time are left out.
+TEST(ObjectCostsTest, AveragesEachObjectOverTheFramesOfItsAct) {
+  app::TObjectCosts costs;
+  costs.Add("fountain", 20.0, 3'000'000);
+  costs.Add("camera", 0.0, 0);
+  costs.EndFrame(170, 1'000'000);
+  costs.Add("fountain", 10.0, 1'000'000);
+  costs.Add("title", 40.0, 500'000);
+  costs.EndFrame(171, 1'000'000);
+  costs.Add("logo", 4.0, 2'000'000);
+  costs.EndFrame(290, 2'000'000);
+  struct TRow {
+    std::string ticks, object;
+    double ms, megaFragments, screens;
+  };
+  std::vector<TRow> rows;
+  std::istringstream lines(costs.Table());
+  std::string line;
+  while (std::getline(lines, line)) {
+    char ticks[16], object[32];
+    double ms = 0, fragments = 0, screens = 0;
+    const std::size_t objectColumn = 38;
+    if (line.size() <= objectColumn || std::sscanf(line.c_str(), "%15s", ticks) != 1 ||
+        std::sscanf(line.c_str() + objectColumn, "%31s %lf %lf %lf", object, &ms, &fragments,
+                    &screens) != 4) {
+      continue;  // a heading
+    }
+    rows.push_back({ticks, object, ms, fragments, screens});
+  }
+  ASSERT_EQ(rows.size(), 3u) << costs.Table();
+  EXPECT_EQ(rows[0].ticks, "145-184");
+  EXPECT_EQ(rows[0].object, "title");
+  EXPECT_DOUBLE_EQ(rows[0].ms, 20.0);
+  EXPECT_DOUBLE_EQ(rows[0].megaFragments, 0.25);
+  EXPECT_EQ(rows[1].object, "fountain");
+  EXPECT_DOUBLE_EQ(rows[1].ms, 15.0);
+  EXPECT_DOUBLE_EQ(rows[1].megaFragments, 2.0);
+  EXPECT_DOUBLE_EQ(rows[1].screens, 2.0);
+  EXPECT_EQ(rows[2].ticks, "281-290");
+  EXPECT_EQ(rows[2].object, "logo");
+  EXPECT_DOUBLE_EQ(rows[2].screens, 1.0);
+  EXPECT_NE(costs.Table().find("phase five: blur and amok"), std::string::npos);
+}
+
 class BenchmarkTest : public app::testing::FormTest {};
 
 // On the virtual clock every frame takes exactly one 60 Hz slot of it; the hook that was on

@@ -27,13 +27,14 @@ TEST(Options, ReadsEveryAddition) {
 TEST(Options, ReadsTheViewingAndDiagnosticOptions) {
   const app::TOptions o =
       ParseOptions({"--desktop", "--size", "1920x1080", "--from", "250", "--random-at", "290",
-                    "--strict-frames", "--benchmark", "--version"});
+                    "--strict-frames", "--benchmark", "--by-object", "--version"});
   EXPECT_TRUE(o.desktop);
   EXPECT_EQ(o.size, (app::TOutputSize{1920, 1080}));
   EXPECT_EQ(o.fromTick, 250);
   EXPECT_EQ(o.randomAtTick, 290);
   EXPECT_TRUE(o.strictFrames);
   EXPECT_TRUE(o.benchmark);
+  EXPECT_TRUE(o.byObject);
   EXPECT_TRUE(o.version);
   EXPECT_TRUE(o.Headless()) << "a benchmark without --window runs offscreen";
   EXPECT_EQ(o.EndTick(), 295);
@@ -82,6 +83,7 @@ TEST(Options, BadArgumentsAreNamed) {
       {{"--from", "100", "--until", "50"}, "--until: tick 50 is not after --from 100"},
       {{"--from", "100", "--capture", "d", "--at", "50"}, "--at: tick 50 comes before --from"},
       {{"--window", "--desktop"}, "--desktop: goes without --window"},
+      {{"--by-object"}, "--by-object: goes with --benchmark"},
       {{"--record", "v.mp4", "--size", "1279x720"}, "--size: a recorded video needs an even"},
   };
   for (const Case& c : cases) {
