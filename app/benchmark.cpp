@@ -45,13 +45,13 @@ std::string Heading(const TText*... text) {
   return line;
 }
 
-std::string TickRange(int first, int last) {
-  return std::to_string(first) + "-" + (last == INT_MAX ? std::string() : std::to_string(last));
-}
-
 }  // namespace
 
 std::span<const TAct> ShowActs() { return kActs; }
+
+std::string TickRange(int first, int last) {
+  return std::to_string(first) + "-" + (last == INT_MAX ? std::string() : std::to_string(last));
+}
 
 TFrameStats Summarise(std::vector<double> ms) {
   TFrameStats s;

@@ -28,6 +28,8 @@ struct TAct {
   const char* name;
 };
 std::span<const TAct> ShowActs();
+// A table's label for the ticks from `first` to `last`; INT_MAX as `last` leaves it open.
+std::string TickRange(int first, int last);
 
 // A frame later than this is one a watcher may notice: more than one 60 Hz slot and a fifth.
 constexpr double kLateFrameMs = 20.0;

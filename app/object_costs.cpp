@@ -55,8 +55,7 @@ std::string TObjectCosts::Table() const {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
     const TAct& a = acts[index];
-    const std::string ticks =
-        std::to_string(a.firstTick) + "-" + std::to_string(std::min(a.lastTick, lastTick_));
+    const std::string ticks = TickRange(a.firstTick, std::min(a.lastTick, lastTick_));
     for (const auto& [name, sum] : rows) {
       const double ms = sum.ms / frames;
       if (ms < kNegligibleMs && sum.fragments == 0) continue;
@@ -71,16 +70,19 @@ std::string TObjectCosts::Table() const {
   return text;
 }
 
+TObjectProbe::TObjectProbe(TObjectCosts& costs, platform::TClock& clock)
+    : costs_(costs), clock_(clock) {
+  query_.OnAllocate = [] {
+    GLuint name = 0;
+    glGenQueries(1, &name);
+    return name;
+  };
+  query_.OnDestroy = [](GLuint name) { glDeleteQueries(1, &name); };
+}
+
 void TObjectProbe::BeginObject(const platform::TGLBaseSceneObject& /*object*/) {
-  if (query_.IsEmpty()) {
-    query_.OnAllocate = [] {
-      GLuint name = 0;
-      glGenQueries(1, &name);
-      return name;
-    };
-    query_.OnDestroy = [](GLuint name) { glDeleteQueries(1, &name); };
-    query_.AllocateHandle();
-  }
+  // Made in the context the scene is drawn in, and again should that context be replaced.
+  if (query_.IsEmpty()) query_.AllocateHandle();
   // What came before must not be counted as this object's time, nor what the wait for
   // the renderer costs by itself: an empty count timed the same way gives that.
   glFinish();

@@ -49,7 +49,7 @@ class TObjectCosts {
 // finished, less what such a wait costs with nothing drawn, and the samples it passes.
 class TObjectProbe final : public platform::TRenderProbe {
  public:
-  TObjectProbe(TObjectCosts& costs, platform::TClock& clock) : costs_(costs), clock_(clock) {}
+  TObjectProbe(TObjectCosts& costs, platform::TClock& clock);
   void BeginObject(const platform::TGLBaseSceneObject& object) override;
   void EndObject(const platform::TGLBaseSceneObject& object) override;
 
