@@ -44,11 +44,14 @@ std::string Clock(double seconds) {
 TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPlayer& player)
     : form_(form), options_(options), player_(player) {
   if (!options_.captureDir.empty()) {
-    png_ = Checked("capture", [&] { return std::make_unique<TPngCapture>(options_.captureDir); });
+    png_ = Checked("capture", [&] {
+      return std::make_unique<TPngCapture>(options_.captureDir, options_.captureTicks,
+                                           options_.overwrite);
+    });
   }
   if (!options_.recordPath.empty()) {
     recorder_ =
-        Checked("record", [&] { return std::make_unique<TVideoRecorder>(options_.recordPath); });
+        Checked("record", [&] { return std::make_unique<TVideoRecorder>(options_.recordPath, options_.overwrite); });
     // A refusing ffmpeg shows as a failed write, which says why, not as a silent death.
     signal(SIGPIPE, SIG_IGN);
   }
@@ -125,6 +128,16 @@ int TCapture::Finish() {
   if (recorder_) {
     const double seconds =
         static_cast<double>(recorder_->FramesWritten()) / TVideoRecorder::kFramesPerSecond;
+    if (signal && recorder_->Replaces()) {
+      // Part of a show is no replacement for a whole one.
+      const std::string path = recorder_->Path();
+      recorder_.reset();
+      std::fprintf(stderr,
+                   "record: interrupted by SIG%s at tick %d; %s is left as it was (an interrupted "
+                   "recording replaces nothing)\n",
+                   name, interruptedAt_, path.c_str());
+      return TInterruption::ExitStatus(signal);
+    }
     try {
       recorder_->Finish();
     } catch (const std::runtime_error& e) {

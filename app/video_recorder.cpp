@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +36,23 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
+// The container, from the name's extension in any case: "mp4" or "mov".
+std::string Container(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".mp4" || ext == ".m4v") return "mp4";
+  if (ext == ".mov") return "mov";
+  return "";
+}
+
+// The name is checked before its file is made.
+const std::string& CheckedName(const std::string& path) {
+  if (Container(path).empty()) {
+    throw std::runtime_error("cannot record " + path + ": name it .mp4, .m4v or .mov");
+  }
+  return path;
+}
+
 bool DiskFull(int fd) {
   struct statvfs fs {};
   return fstatvfs(fd, &fs) == 0 &&
@@ -43,11 +61,8 @@ bool DiskFull(int fd) {
 
 }  // namespace
 
-TVideoRecorder::TVideoRecorder(const std::string& path) : output_(path), queue_(kQueueSlots) {
-  const std::string ext = std::filesystem::path(path).extension().string();
-  if (ext != ".mp4" && ext != ".m4v" && ext != ".mov") {
-    throw std::runtime_error("cannot record " + path + ": name it .mp4, .m4v or .mov");
-  }
+TVideoRecorder::TVideoRecorder(const std::string& path, bool overwrite)
+    : output_(CheckedName(path), overwrite), queue_(kQueueSlots) {
   if (!FoundOnPath("ffmpeg")) {
     throw std::runtime_error("cannot record " + path +
                              ": ffmpeg is not installed (no ffmpeg on PATH)");
@@ -66,9 +81,8 @@ void TVideoRecorder::Start(int width, int height) {
   width_ = width;
   height_ = height;
   order_ = platform::NativePixelOrder();
-  const std::string ext = std::filesystem::path(output_.Path()).extension().string();
   // ffmpeg writes /dev/fd/4, whose name says nothing of the container.
-  const std::string container = ext == ".mov" ? "mov" : "mp4";
+  const std::string container = Container(output_.Path());
   ffmpeg_ = std::make_unique<TFfmpegProcess>(
       std::vector<std::string>{
           "ffmpeg", "-nostdin", "-y", "-loglevel", "error",

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/whole_program.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -302,6 +306,147 @@ TEST_F(Recording, AFullOrReadOnlyDiskIsReportedAndLeavesNothing) {
     EXPECT_EQ(listing.find("tick"), std::string::npos) << c.what << "\n" << text;
     EXPECT_TRUE(Listing(root_ / "tmp").empty()) << c.what;
   }
+}
+
+// What the user already has stays unless --overwrite is given, and is refused before anything
+// is rendered. Asked to, a file is replaced keeping its mode and a link stays a link to the
+// replaced file; a FIFO is never written.
+TEST_F(Recording, ExistingFilesAreReplacedOnlyWhenAsked) {
+  const fs::path out = root_ / "out";
+  const fs::path video = out / "holiday.mp4";
+  const fs::path shot = out / "tick001.png";
+  const std::string original = "the user's own bytes";
+  const auto fresh = [&] {
+    for (const auto& entry : fs::directory_iterator(out)) fs::remove(entry.path());
+    for (const fs::path& file : {video, shot}) {
+      std::ofstream(file, std::ios::binary) << original;
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    }
+  };
+  const std::string record = "--record " + video.string() + " --until 1";
+  const std::string capture = "--capture " + out.string() + " --at 1";
+  struct TCase {
+    const char* what;
+    std::string arguments;
+    std::function<void()> prepare;
+    int status;
+    std::string says;
+    std::function<void()> expect;
+  };
+  const auto unchanged = [&](const fs::path& file) {
+    return [&, file] { EXPECT_EQ(testsupport::ReadBytes(file), original) << file; };
+  };
+  const auto replacedKeepingMode = [&](const fs::path& file) {
+    return [&, file] {
+      EXPECT_NE(testsupport::ReadBytes(file), original) << file;
+      EXPECT_GT(fs::file_size(file), 1000u) << file;
+      EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write) << file;
+    };
+  };
+  const auto linkTo = [&](const fs::path& file, const std::string& name) {
+    return [&, file, name] {
+      fs::rename(file, out / name);
+      fs::create_symlink(name, file);
+    };
+  };
+  const TCase cases[] = {
+      {"video, not asked", record, [] {}, 1,
+       "cannot write " + video.string() + ": it exists; --overwrite replaces it", unchanged(video)},
+      {"PNG, not asked", capture, [] {}, 1,
+       "cannot write " + shot.string() + ": it exists; --overwrite replaces it", unchanged(shot)},
+      {"video, asked", record + " --overwrite", [] {}, 0, "written to " + video.string(),
+       replacedKeepingMode(video)},
+      {"PNG, asked", capture + " --overwrite", [] {}, 0, "-> " + shot.string(),
+       replacedKeepingMode(shot)},
+      {"video through a link", record + " --overwrite", linkTo(video, "real.mp4"), 0,
+       "written to " + video.string(),
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(video));
+         replacedKeepingMode(out / "real.mp4")();
+       }},
+      {"PNG through a link", capture + " --overwrite", linkTo(shot, "real.png"), 0,
+       "-> " + shot.string(),
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(shot));
+         replacedKeepingMode(out / "real.png")();
+       }},
+      {"a FIFO", record + " --overwrite",
+       [&] {
+         fs::remove(video);
+         ASSERT_EQ(mkfifo(video.c_str(), 0644), 0);
+       },
+       1, "cannot write " + video.string() + ": it is a FIFO, not a file",
+       [&] { EXPECT_TRUE(fs::is_fifo(video)); }},
+      {"a link to nothing", record + " --overwrite",
+       [&] {
+         fs::remove(video);
+         fs::create_symlink("gone.mp4", video);
+       },
+       1, "cannot write " + video.string() + ": it is a link to gone.mp4, which does not exist",
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(video));
+         EXPECT_FALSE(fs::exists(out / "gone.mp4"));
+       }},
+  };
+  for (const TCase& c : cases) {
+    fresh();
+    c.prepare();
+    std::vector<std::string> arguments = {"--seed", "7"};
+    std::istringstream words(c.arguments);
+    for (std::string word; words >> word;) arguments.push_back(word);
+    TRun run(arguments, root_ / "tmp", SystemPath());
+    EXPECT_EQ(ExitCode(run.Wait()), c.status) << c.what << "\n" << run.Text();
+    EXPECT_NE(run.Text().find(c.says), std::string::npos) << c.what << "\n" << run.Text();
+    if (c.status != 0) {
+      EXPECT_EQ(run.Text().find("tick"), run.Text().find("tick001.png"))
+          << c.what << ": refused before rendering\n" << run.Text();
+    }
+    SCOPED_TRACE(c.what);
+    c.expect();
+  }
+}
+
+// An interrupted recording is part of a show: it takes no existing video's place, even with
+// --overwrite, and the status is still the signal's.
+TEST_F(Recording, AnInterruptedRecordingReplacesNothing) {
+  const fs::path video = root_ / "out" / "holiday.mp4";
+  TRun first({"--seed", "7", "--record", video.string(), "--until", "2"}, root_ / "tmp",
+             SystemPath());
+  ASSERT_EQ(ExitCode(first.Wait()), 0) << first.Text();
+  const std::string whole = testsupport::ReadBytes(video);
+
+  TRun run({"--seed", "7", "--record", video.string(), "--until", "6", "--overwrite"},
+           root_ / "tmp", SystemPath());
+  std::string line;
+  while (run.NextLine(line) && line.find("(20%)") == std::string::npos) {
+  }
+  run.Signal(SIGINT);
+  EXPECT_EQ(ExitCode(run.Wait()), 128 + SIGINT) << run.Text();
+  EXPECT_NE(run.Text().find(video.string() + " is left as it was"), std::string::npos)
+      << run.Text();
+  EXPECT_EQ(testsupport::ReadBytes(video), whole);
+  EXPECT_EQ(Listing(root_ / "out"), std::vector<std::string>{"holiday.mp4"});
+}
+
+// Two recordings to one new name at once: the first to finish has it, the other says it was
+// not written rather than "written".
+TEST_F(Recording, TwoRecordingsToOneFileDoNotBothSucceed) {
+  const fs::path video = root_ / "out" / "same.mp4";
+  const std::vector<std::string> arguments = {"--seed", "7", "--record", video.string(),
+                                              "--until", "2"};
+  TRun one(arguments, root_ / "tmp", SystemPath());
+  TRun other(arguments, root_ / "tmp", SystemPath());
+  const int statuses[] = {ExitCode(one.Wait()), ExitCode(other.Wait())};
+  const std::string text = one.Text() + other.Text();
+  EXPECT_EQ(std::count(std::begin(statuses), std::end(statuses), 0), 1) << text;
+  EXPECT_EQ(std::count(std::begin(statuses), std::end(statuses), 1), 1) << text;
+  EXPECT_NE(text.find("cannot write " + video.string() +
+                      ": another program made it while this one was written"),
+            std::string::npos)
+      << text;
+  EXPECT_NEAR(StreamSeconds(Streams(video), "video"), 2.0, 0.1);
+  EXPECT_EQ(Listing(root_ / "out"), std::vector<std::string>{"same.mp4"});
 }
 
 }  // namespace
