@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/ffmpeg_process.h"
+#include "app/interruption.h"
 #include "app/media_check.h"
 #include "platform/offscreen_context.h"
 
@@ -21,20 +22,6 @@ namespace {
 constexpr std::size_t kQueueSlots = 4;
 // Below this the disk counts as full when ffmpeg's file came out broken.
 constexpr unsigned long long kFullDiskBytes = 4ull << 20;
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t done = write(fd, bytes, size);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
-}
 
 // The container, from the name's extension in any case: "mp4" or "mov".
 std::string Container(const std::string& path) {
@@ -113,7 +100,8 @@ bool TVideoRecorder::AddFrame(int width, int height, int repeat, const float* mu
     Fail("the picture changed size from " + std::to_string(width_) + "x" +
          std::to_string(height_) + " to " + std::to_string(width) + "x" + std::to_string(height));
   }
-  TFrameSlot* slot = queue_.Free();
+  // A frame waiting for room must not keep an interrupt waiting as well.
+  TFrameSlot* slot = queue_.Free([] { return TInterruption::Pending() != 0; });
   if (!slot) return false;
   slot->pixels.resize(static_cast<std::size_t>(width) * height * 4);
   platform::ReadFramebufferBottomUp(width, height, order_, slot->pixels.data());
@@ -130,9 +118,9 @@ void TVideoRecorder::WriteFrames() {
   const std::size_t musicBytes = sizeof(float) * kAudioFramesPerVideoFrame * 2;
   while (TFrameSlot* slot = queue_.Front()) {
     for (int r = 0; r < slot->repeat; ++r) {
-      if (!WriteAll(ffmpeg_->AudioInput(), slot->music.data() + r * kAudioFramesPerVideoFrame * 2,
-                    musicBytes) ||
-          !WriteAll(ffmpeg_->VideoInput(), slot->pixels.data(), slot->pixels.size())) {
+      if (!ffmpeg_->WriteAudio(slot->music.data() + r * kAudioFramesPerVideoFrame * 2,
+                               musicBytes) ||
+          !ffmpeg_->WriteVideo(slot->pixels.data(), slot->pixels.size())) {
         writeError_ = errno;
         queue_.Fail();
         return;
@@ -160,6 +148,11 @@ void TVideoRecorder::Finish() {
     return;
   }
   if (DiskFull(output_.Descriptor())) Fail(OutputProblem(output_.Path(), ENOSPC) + quoted);
+  if (ffmpeg_->Stalled()) {
+    Fail("ffmpeg stopped working (it took no input and did nothing for " +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(TFfmpegProcess::Patience()).count()) +
+         " s) and was stopped" + quoted);
+  }
   if (!exited || writeError_ != 0) Fail("ffmpeg failed" + quoted);
   Fail("ffmpeg's file is broken: " + problem + quoted);
 }
