@@ -320,6 +320,10 @@ TEST_F(Recording, AFullOrReadOnlyDiskIsReportedAndLeavesNothing) {
            " is on a read-only file system"},
       {"capture, read-only", "ro", "--capture " + frames + " --at 1",
        "capture: cannot make the folder " + frames},
+      // The file named is one the user asked for.
+      {"capture into a read-only folder", "ro", "--capture " + place.string() + " --at 7",
+       "capture: cannot write " + (place / "tick007.png").string() + ": the folder " +
+           place.string() + " is on a read-only file system"},
   };
   for (const TCase& c : cases) {
     const fs::path log = root_ / "log.txt";
