@@ -84,7 +84,7 @@ const std::vector<TOptionSpec>& OptionTable() {
        }},
       {"--from", "T", ogViewing,
        "start at tick T (seconds of show), in the state the show\n"
-       "has there, music included",
+       "has there, music included (past 295 only with --random-at)",
        [](TOptions& o, const std::string& v) { o.fromTick = ParseTick("--from", v); }},
       {"--random-at", "T", ogViewing,
        "press space at tick T (288 or later) to start random mode",
@@ -109,7 +109,7 @@ const std::vector<TOptionSpec>& OptionTable() {
        [](TOptions& o, const std::string& v) { o.recordPath = v; }},
       {"--until", "T", ogCapture,
        "end a capture, recording or benchmark at tick T (a\n"
-       "recording ends at 295)",
+       "recording ends at 295; a window runs until Esc)",
        [](TOptions& o, const std::string& v) { o.untilTick = ParseTick("--until", v); }},
       {"--overwrite", nullptr, ogCapture,
        "replace an existing video or PNG (once the new one is\n"
