@@ -144,9 +144,10 @@ void TVideoRecorder::Finish() {
   }
   if (DiskFull(output_.Descriptor())) Fail(OutputProblem(output_.Path(), ENOSPC) + quoted);
   if (ffmpeg_->Stalled()) {
+    const auto patience =
+        std::chrono::duration_cast<std::chrono::seconds>(TFfmpegProcess::Patience());
     Fail("ffmpeg stopped working (it took no input and did nothing for " +
-         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(TFfmpegProcess::Patience()).count()) +
-         " s) and was stopped" + quoted);
+         std::to_string(patience.count()) + " s) and was stopped" + quoted);
   }
   if (!exited || writeError_ != 0) Fail("ffmpeg failed" + quoted);
   Fail("ffmpeg's file is broken: " + problem + quoted);
