@@ -60,8 +60,7 @@ int AsFireParticles(C& ctx, const V& v) {
   const int count = ctx.AsInteger(v);
   if (count > kMostFireParticles) {
     ctx.Fail(std::to_string(count) + " particles are more than the " +
-             std::to_string(kMostFireParticles) +
-             " the fire makes room for and draws each frame");
+             std::to_string(kMostFireParticles) + " the fire makes room for and draws each frame");
   }
   return count;
 }
@@ -150,9 +149,7 @@ void RegisterFireManager(platform::TClassRegistry& r) {
   r.Property<T>(k, "InitialDir",
                 [](T& m, const V& v, C& ctx) { m.InitialDir().SetVector(ctx.AsVector(v, 3)); });
   r.Property<T>(k, "MaxParticles",
-                [](T& m, const V& v, C& ctx) {
-                  m.SetMaxParticles(AsFireParticles(ctx, v));
-                });
+                [](T& m, const V& v, C& ctx) { m.SetMaxParticles(AsFireParticles(ctx, v)); });
   r.Property<T>(k, "ParticleSize",
                 [](T& m, const V& v, C& ctx) { m.ParticleSize = AsFloat(ctx, v); });
   r.Property<T>(k, "InnerColor",

@@ -222,8 +222,7 @@ void TGLFullScreenViewer::Activate() {
   if ((flags & SDL_WINDOW_FULLSCREEN) != 0 && SDL_GetDisplayBounds(0, &place) != 0) {
     place.x = place.y = SDL_WINDOWPOS_CENTERED;
   }
-  SDL_Window* window =
-      SDL_CreateWindow("Pelmit", place.x, place.y, size.width, size.height, flags);
+  SDL_Window* window = SDL_CreateWindow("Pelmit", place.x, place.y, size.width, size.height, flags);
   if (!window) {
     throw std::runtime_error("cannot open a window of " + std::to_string(size.width) + " x " +
                              std::to_string(size.height) + ": " + SDL_GetError());
@@ -374,10 +373,10 @@ void TGLFullScreenViewer::ToggleFullScreen() {
     // desktop's own mode would leave the show a window's share of a larger screen.
     SDL_DisplayMode desktop{}, chosen{};
     SDL_GetDesktopDisplayMode(0, &desktop);
-    modeSwitched_ = g_presentation == vpFullScreen &&
-                    ChooseFullScreenMode(width_, height_, pixelDepth_, RefreshRate, desktop,
-                                         chosen) &&
-                    !SameSize(chosen, desktop) && SDL_SetWindowDisplayMode(window, &chosen) == 0;
+    modeSwitched_ =
+        g_presentation == vpFullScreen &&
+        ChooseFullScreenMode(width_, height_, pixelDepth_, RefreshRate, desktop, chosen) &&
+        !SameSize(chosen, desktop) && SDL_SetWindowDisplayMode(window, &chosen) == 0;
     // A window manager gives a full-screen window the whole screen; without one (a bare X
     // server, as a kiosk runs) nothing does, so the window takes it itself, as it has when
     // it opens full screen, and gets its windowed place back on leaving.

@@ -162,8 +162,8 @@ void TGLCustomBitmapFont::BuildGlyphTable() {
       // may be near 2^31 and a row's pitch near 2^32, so y is counted in long double.
       const long double x =
           static_cast<long double>(glyph % perRow) * (std::int64_t{charWidth_} + glyphsIntervalX_);
-      const long double y = static_cast<long double>(glyph / perRow) *
-                            (std::int64_t{charHeight_} + glyphsIntervalY_);
+      const long double y =
+          static_cast<long double>(glyph / perRow) * (std::int64_t{charHeight_} + glyphsIntervalY_);
       const int width = CharacterWidth(static_cast<unsigned char>(code));
       TGlyphTexRect& rect = glyphTable_[static_cast<std::size_t>(code)];
       rect.TopLeft = glm::vec2(static_cast<float>((x + kCellInset) / texWidth),

@@ -47,10 +47,9 @@ TGlyphTextureImage MakeGlyphTextureImage(const platform::TPicture& sheet,
                                          TGLTextureImageAlpha rule) {
   INTRO_ASSERT(!sheet.Empty(), "MakeGlyphTextureImage: the glyph sheet is empty");
   INTRO_ASSERT(sheet.Width <= kLargestCanvasSide && sheet.Height <= kLargestCanvasSide,
-               "MakeGlyphTextureImage: the glyph sheet is " + std::to_string(sheet.Width) +
-                   " x " + std::to_string(sheet.Height) +
-                   " pixels; its canvas can have at most " + std::to_string(kLargestCanvasSide) +
-                   " a side");
+               "MakeGlyphTextureImage: the glyph sheet is " + std::to_string(sheet.Width) + " x " +
+                   std::to_string(sheet.Height) + " pixels; its canvas can have at most " +
+                   std::to_string(kLargestCanvasSide) + " a side");
   TGlyphTextureImage image;
   image.Width = static_cast<int>(CeilPowerOfTwo(sheet.Width));
   image.Height = static_cast<int>(CeilPowerOfTwo(sheet.Height));
