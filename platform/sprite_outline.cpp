@@ -14,9 +14,10 @@ namespace {
 constexpr float kLargestInvisibleProduct = 127.0f;
 // Colours reach the blender through float arithmetic: a bound is taken a little high.
 constexpr float kRoundingSlack = 1.0f + 1e-4f;
-// Each band of the outline is one more draw of the quad; below this many rows a band saves
-// less than that draw costs.
-constexpr int kBandRows = 24;
+// Each band is one more draw of the quad, with the scissor changed: on the software
+// rasteriser that costs about as much as shading this many fragments more. The outline
+// takes the number of bands (or the whole quad) that costs least by that measure.
+constexpr long kDrawCostInPixels = 4096;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float LargestColour(const TVector& c) { return Clamp01(std::max({c.r, c.g, c.b})); }
@@ -237,9 +238,11 @@ TSpriteOutline SpriteOutline(const TGLMaterial& material, float vertexAlpha,
   // Footprint row j is sampled for v from j + 0.5 to j + 1.5; half a texel more each way
   // for coordinates a rounding off. The row that wraps round leaves the whole height.
   const int rows = reach.Height();
+  std::array<TSpan, TTexelReach::kSideLimit> spans;
   int firstRow = rows, lastRow = -1;
   for (int j = 0; j < rows; ++j) {
-    if (LiveSpan(reach, dead, j).Empty()) continue;
+    spans[static_cast<std::size_t>(j)] = LiveSpan(reach, dead, j);
+    if (spans[static_cast<std::size_t>(j)].Empty()) continue;
     firstRow = std::min(firstRow, j);
     lastRow = j;
   }
@@ -250,29 +253,50 @@ TSpriteOutline SpriteOutline(const TGLMaterial& material, float vertexAlpha,
       up.Pixels(wrapsUp ? 0.0f : static_cast<float>(firstRow),
                 wrapsUp ? static_cast<float>(rows) : static_cast<float>(lastRow) + 2.0f);
   const int height = pixelRows.second - pixelRows.first + 1;
-  const int bands = std::clamp(height / kBandRows, 1, TSpriteOutline::kMaxBands);
-  for (int b = 0; b < bands; ++b) {
-    const int top = pixelRows.first + height * b / bands;
-    const int bottom = pixelRows.first + height * (b + 1) / bands - 1;
-    if (bottom < top) continue;
-    const float v0 = up.ToTexel(static_cast<float>(top) + 0.5f);
-    const float v1 = up.ToTexel(static_cast<float>(bottom) + 0.5f);
-    const int from = static_cast<int>(std::floor(std::min(v0, v1) - 1.0f));
-    const int to = static_cast<int>(std::floor(std::max(v0, v1)));
-    TSpan columns{reach.Width(), -1};
-    for (int j = from; j <= std::min(to, from + rows - 1); ++j) {
-      const TSpan span = LiveSpan(reach, dead, ((j % rows) + rows) % rows);
-      if (span.Empty()) continue;
-      columns.first = std::min(columns.first, span.first);
-      columns.last = std::max(columns.last, span.last);
+
+  // The quad in `bands` bands of equal height, and what that costs.
+  const auto cut = [&](int bands, TSpriteOutline& into) {
+    into.whole = false;
+    into.count = 0;
+    long cost = 0;
+    for (int b = 0; b < bands; ++b) {
+      const int top = pixelRows.first + height * b / bands;
+      const int bottom = pixelRows.first + height * (b + 1) / bands - 1;
+      if (bottom < top) continue;
+      const float v0 = up.ToTexel(static_cast<float>(top) + 0.5f);
+      const float v1 = up.ToTexel(static_cast<float>(bottom) + 0.5f);
+      const int from = static_cast<int>(std::floor(std::min(v0, v1) - 1.0f));
+      const int to = static_cast<int>(std::floor(std::max(v0, v1)));
+      TSpan columns{reach.Width(), -1};
+      for (int j = from; j <= std::min(to, from + rows - 1); ++j) {
+        const TSpan span = spans[static_cast<std::size_t>(((j % rows) + rows) % rows)];
+        if (span.Empty()) continue;
+        columns.first = std::min(columns.first, span.first);
+        columns.last = std::max(columns.last, span.last);
+      }
+      if (columns.Empty()) continue;
+      const bool wrapsAcross = columns.last == reach.Width() - 1;
+      const std::pair<int, int> pixelColumns =
+          across.Pixels(wrapsAcross ? 0.0f : static_cast<float>(columns.first),
+                        wrapsAcross ? static_cast<float>(reach.Width())
+                                    : static_cast<float>(columns.last) + 2.0f);
+      const TScissorBox box{pixelColumns.first, top, pixelColumns.second - pixelColumns.first + 1,
+                            bottom - top + 1};
+      into.bands[static_cast<std::size_t>(into.count++)] = box;
+      cost += static_cast<long>(box.width) * box.height + kDrawCostInPixels;
     }
-    if (columns.Empty()) continue;
-    const bool wrapsAcross = columns.last == reach.Width() - 1;
-    const std::pair<int, int> pixelColumns = across.Pixels(
-        wrapsAcross ? 0.0f : static_cast<float>(columns.first),
-        wrapsAcross ? static_cast<float>(reach.Width()) : static_cast<float>(columns.last) + 2.0f);
-    outline.bands[static_cast<std::size_t>(outline.count++)] = {
-        pixelColumns.first, top, pixelColumns.second - pixelColumns.first + 1, bottom - top + 1};
+    return cost;
+  };
+  const long whole = static_cast<long>(std::abs(high.x - low.x) * std::abs(high.y - low.y));
+  long best = whole;
+  outline.whole = true;
+  TSpriteOutline candidate;
+  for (int bands = 1; bands <= TSpriteOutline::kMaxBands; ++bands) {
+    const long cost = cut(bands, candidate);
+    if (cost < best) {
+      best = cost;
+      outline = candidate;
+    }
   }
   return outline;
 }

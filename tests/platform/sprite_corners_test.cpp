@@ -133,9 +133,9 @@ class SpriteCorners : public ::testing::Test {
   static constexpr int kSize = 160;
 
   // Draws a lit, additive glow sprite the way the fountains do; answers the pixels and
-  // how many vertices were drawn.
+  // how many fragments were shaded.
   template <class Sprite>
-  std::vector<std::uint8_t> Draw(float size, float rotation, bool mirror, GLuint& vertices) {
+  std::vector<std::uint8_t> Draw(float size, float rotation, bool mirror, GLuint& shaded) {
     platform::TGLWorld scene;
     platform::TGLCamera& view = scene.Objects().AddNewChild<platform::TGLCamera>();
     view.Position().SetPoint(0, 0, 10);
@@ -155,10 +155,10 @@ class SpriteCorners : public ::testing::Test {
     m.Texture().SetDisabled(false);
     GLuint query = 0;
     glGenQueries(1, &query);
-    glBeginQuery(GL_VERTICES_SUBMITTED_ARB, query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
     buffer.Render(scene, view, kSize, kSize);
-    glEndQuery(GL_VERTICES_SUBMITTED_ARB);
-    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &vertices);
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &shaded);
     glDeleteQueries(1, &query);
     return context.ReadPixels();
   }
@@ -180,23 +180,20 @@ TEST_F(SpriteCorners, CutOnlyWhereTheTextureIsClearAndThePictureStaysTheSame) {
     bool inBands;
   };
   const TCase cases[] = {
-      {"large", 3.0f, 0.0f, false, true},
-      {"large, mirrored", 3.0f, 0.0f, true, true},
-      {"large, turned", 3.0f, 30.0f, false, false},
+      {"large", 5.0f, 0.0f, false, true},
+      {"large, mirrored", 5.0f, 0.0f, true, true},
+      {"large, turned", 5.0f, 30.0f, false, false},
       {"smaller than its image", 0.5f, 0.0f, false, false},
   };
   for (const TCase& c : cases) {
-    GLuint cutVertices = 0, wholeVertices = 0;
-    const auto cut = Draw<platform::TGLSprite>(c.size, c.rotation, c.mirror, cutVertices);
-    const auto whole = Draw<WholeQuadSprite>(c.size, c.rotation, c.mirror, wholeVertices);
-    // One whole quad per band.
+    GLuint cutShaded = 0, wholeShaded = 0;
+    const auto cut = Draw<platform::TGLSprite>(c.size, c.rotation, c.mirror, cutShaded);
+    const auto whole = Draw<WholeQuadSprite>(c.size, c.rotation, c.mirror, wholeShaded);
     if (c.inBands) {
-      EXPECT_GT(cutVertices, 4u) << c.name;
-      EXPECT_EQ(cutVertices % 4, 0u) << c.name;
+      EXPECT_LT(cutShaded, wholeShaded) << c.name;
     } else {
-      EXPECT_EQ(cutVertices, 4u) << c.name;
+      EXPECT_EQ(cutShaded, wholeShaded) << c.name;
     }
-    EXPECT_EQ(wholeVertices, 4u) << c.name;
     const testsupport::ImageDifference d = testsupport::CompareRGBA(cut, whole);
     EXPECT_FALSE(d.sizeMismatch) << c.name;
     EXPECT_EQ(d.maxDifference, 0) << c.name;

@@ -27,7 +27,7 @@ namespace {
 
 using platform::TPicture;
 
-constexpr int kSize = 160;
+constexpr int kSize = 256;
 constexpr int kTexels = 32;
 
 std::shared_ptr<TPicture> Blank(int size) {
@@ -263,13 +263,16 @@ class SpriteShortcuts : public ::testing::Test {
       t.SetDisabled(false);
     }
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, glm::value_ptr(s.envColour));
-    GLuint query = 0;
-    glGenQueries(1, &query);
-    glBeginQuery(GL_SAMPLES_PASSED, query);
+    GLuint queries[2] = {};
+    glGenQueries(2, queries);
+    glBeginQuery(GL_SAMPLES_PASSED, queries[0]);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[1]);
     buffer.Render(scene, view, kSize, kSize);
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
     glEndQuery(GL_SAMPLES_PASSED);
-    glGetQueryObjectuiv(query, GL_QUERY_RESULT, plain ? &plainSamples : &fastSamples);
-    glDeleteQueries(1, &query);
+    glGetQueryObjectuiv(queries[0], GL_QUERY_RESULT, plain ? &plainSamples : &fastSamples);
+    glGetQueryObjectuiv(queries[1], GL_QUERY_RESULT, plain ? &plainShaded : &fastShaded);
+    glDeleteQueries(2, queries);
     return context.ReadPixels();
   }
 
@@ -295,6 +298,9 @@ class SpriteShortcuts : public ::testing::Test {
   // Fragments that passed the alpha test in the last drawing of each kind.
   GLuint fastSamples = 0;
   GLuint plainSamples = 0;
+  // Fragments shaded: fewer where an outline left some out.
+  GLuint fastShaded = 0;
+  GLuint plainShaded = 0;
 };
 
 const char* const kModeNames[] = {"decal", "modulate", "blend", "replace"};
@@ -312,17 +318,18 @@ TEST_F(SpriteShortcuts, TheMeasuredRowsMatchThePlainQuad) {
     platform::TGLTextureFormat format;
     platform::TGLTextureMappingMode mapping;
     bool checks;
+    bool inBands;  // the outline is taken, not only weighed
   };
   const TRow rows[] = {
       {"modulate, intensity, user (the glow)", platform::tmModulate, platform::tfIntensity,
-       platform::tmmUser, false},
+       platform::tmmUser, false, true},
       {"blend, intensity, user", platform::tmBlend, platform::tfIntensity, platform::tmmUser,
-       false},
-      {"blend, RGBA, user", platform::tmBlend, platform::tfRGBA, platform::tmmUser, false},
+       false, false},
+      {"blend, RGBA, user", platform::tmBlend, platform::tfRGBA, platform::tmmUser, false, true},
       {"modulate, RGBA checks, object-linear x8", platform::tmModulate, platform::tfRGBA,
-       platform::tmmObjectLinear, true},
+       platform::tmmObjectLinear, true, false},
       {"modulate, RGBA checks, user", platform::tmModulate, platform::tfRGBA, platform::tmmUser,
-       true},
+       true, false},
   };
   for (const TRow& row : rows) {
     TSceneSetup s;
@@ -331,6 +338,8 @@ TEST_F(SpriteShortcuts, TheMeasuredRowsMatchThePlainQuad) {
     s.sprites[0].diffuse = platform::TVector(0, 0, 0, 1);
     s.sprites[0].emission = platform::TVector(1, 1, 1, 1);
     EXPECT_EQ(Differences(s), "") << row.name;
+    EXPECT_EQ(fastShaded < plainShaded, row.inBands)
+        << row.name << ": " << fastShaded << " fragments shaded, " << plainShaded << " plain";
   }
 }
 
