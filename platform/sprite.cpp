@@ -32,10 +32,13 @@ float MipmapLevelZeroSide(int imageSide) {
   return static_cast<float>(std::bit_ceil(static_cast<unsigned>(std::max(imageSide, 1))));
 }
 
-// Whether the texture is sampled where the sprite's own coordinates say: not generated,
-// and not moved by a texture matrix.
+// Whether the texture is sampled where the sprite's own coordinates say: by the fixed
+// function, with coordinates not generated and not moved by a texture matrix.
 bool OwnCoordinates(const TGLTexture& texture) {
   if (texture.MappingMode() != tmmUser) return false;
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  if (program != 0) return false;
   TMatrix matrix;
   glGetFloatv(GL_TEXTURE_MATRIX, glm::value_ptr(matrix));
   return matrix == TMatrix(1.0f);

@@ -19,9 +19,15 @@ constexpr float kRoundingSlack = 1.0f + 1e-4f;
 // takes the number of bands (or the whole quad) that costs least by that measure.
 constexpr long kDrawCostInPixels = 4096;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float LargestColour(const TVector& c) { return Clamp01(std::max({c.r, c.g, c.b})); }
-bool Black(const TVector& c) { return c.r <= 0.0f && c.g <= 0.0f && c.b <= 0.0f; }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+float LargestColour(const TVector& c) {
+  return Clamp01(std::max({c.r, c.g, c.b}));
+}
+bool Black(const TVector& c) {
+  return c.r <= 0.0f && c.g <= 0.0f && c.b <= 0.0f;
+}
 
 // A fragment's colour is at most colourScale times its texel's colour when byColour, else
 // colourScale; its alpha likewise (texel values as fractions of 255).
@@ -58,9 +64,9 @@ TFragmentBound BoundOf(const TGLTexture& texture, float colour, float alpha) {
 }
 
 // The largest colour channel of the fragment before texturing; `scaled` tells whether the
-// texture's colour then scales it (fog and a separate specular colour come after).
+// texture's colour then scales it (fog and a secondary colour come after).
 float FragmentColour(const TGLMaterial& material, bool& scaled) {
-  scaled = glIsEnabled(GL_FOG) == GL_FALSE;
+  scaled = glIsEnabled(GL_FOG) == GL_FALSE && glIsEnabled(GL_COLOR_SUM) == GL_FALSE;
   const TGLFaceProperties& face = material.FrontProperties();
   if (material.MaterialOptions() & moNoLighting) return LargestColour(face.Diffuse().Color());
   if (glIsEnabled(GL_COLOR_MATERIAL)) return 1.0f;
@@ -138,8 +144,12 @@ TDeadLevels DeadLevels(const TGLMaterial& material, float vertexAlpha,
   bool alphaKept = false;
   if (blending != bmAdditive || !FaintFragmentsLeaveNoTrace(rci, alphaKept)) return dead;
 
-  const auto x = [&](int v) { return std::ceil(bound.colourScale * static_cast<float>(v) * kRoundingSlack); };
-  const auto y = [&](int v) { return std::ceil(bound.alphaScale * static_cast<float>(v) * kRoundingSlack); };
+  const auto x = [&](int v) {
+    return std::ceil(bound.colourScale * static_cast<float>(v) * kRoundingSlack);
+  };
+  const auto y = [&](int v) {
+    return std::ceil(bound.alphaScale * static_cast<float>(v) * kRoundingSlack);
+  };
   const auto adds0 = [&](float colourByte, float alphaByte) {
     return colourByte * alphaByte <= kLargestInvisibleProduct &&
            (!alphaKept || alphaByte * alphaByte <= kLargestInvisibleProduct);
@@ -205,8 +215,8 @@ struct TAxis {
 }  // namespace
 
 TSpriteOutline SpriteOutline(const TGLMaterial& material, float vertexAlpha,
-                             const TRenderContextInfo& rci, const TMatrix& toClip,
-                             float halfWidth, float halfHeight, bool mirrorU, bool mirrorV) {
+                             const TRenderContextInfo& rci, const TMatrix& toClip, float halfWidth,
+                             float halfHeight, bool mirrorU, bool mirrorV) {
   TSpriteOutline outline;
   const TTexelReach& reach = material.Texture().Reach();
   if (reach.Empty()) return outline;
@@ -220,8 +230,11 @@ TSpriteOutline SpriteOutline(const TGLMaterial& material, float vertexAlpha,
   const auto window = [&](float x, float y, float& w) {
     const TVector c = toClip * TVector(x, y, 0.0f, 1.0f);
     w = c.w;
-    return TAffineVector(static_cast<float>(viewport[0]) + (c.x / c.w + 1.0f) * 0.5f * static_cast<float>(viewport[2]),
-                         static_cast<float>(viewport[1]) + (c.y / c.w + 1.0f) * 0.5f * static_cast<float>(viewport[3]), 0.0f);
+    return TAffineVector(static_cast<float>(viewport[0]) +
+                             (c.x / c.w + 1.0f) * 0.5f * static_cast<float>(viewport[2]),
+                         static_cast<float>(viewport[1]) +
+                             (c.y / c.w + 1.0f) * 0.5f * static_cast<float>(viewport[3]),
+                         0.0f);
   };
   float w0 = 0, w1 = 0, w2 = 0;
   const TAffineVector low = window(-halfWidth, -halfHeight, w0);

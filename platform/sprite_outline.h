@@ -31,10 +31,10 @@ struct TSpriteOutline {
 
 // For a sprite whose material is applied and whose texture is sampled from level 0 alone at
 // the coordinates the sprite gives (0 to 1 across it, or 1 to 0 where mirrored), drawn
-// under `toClip` (projection times model-view) from (-halfWidth, -halfHeight) to (halfWidth, halfHeight) in the plane
-// z = 0 with `vertexAlpha` as its lit or unlit alpha.
+// under `toClip` (projection times model-view) from (-halfWidth, -halfHeight) to (halfWidth,
+// halfHeight) in the plane z = 0 with `vertexAlpha` as its lit or unlit alpha.
 TSpriteOutline SpriteOutline(const TGLMaterial& material, float vertexAlpha,
-                             const TRenderContextInfo& rci, const TMatrix& toClip,
-                             float halfWidth, float halfHeight, bool mirrorU, bool mirrorV);
+                             const TRenderContextInfo& rci, const TMatrix& toClip, float halfWidth,
+                             float halfHeight, bool mirrorU, bool mirrorV);
 
 }  // namespace platform

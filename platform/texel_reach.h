@@ -37,13 +37,15 @@ class TTexelReach {
     return last_[Index(strength, row, level)];
   }
 
- // Larger textures are not described: the tables grow with the height, by 3 KB a row.
+  // Larger textures are not described: the tables grow with the height, by 3 KB a row.
   static constexpr int kSideLimit = 512;
 
  private:
   std::size_t Index(TTexelStrength strength, int row, int level) const {
     return (static_cast<std::size_t>(strength) * static_cast<std::size_t>(height_) +
-            static_cast<std::size_t>(row)) * 256 + static_cast<std::size_t>(level);
+            static_cast<std::size_t>(row)) *
+               256 +
+           static_cast<std::size_t>(level);
   }
 
   int width_ = 0;

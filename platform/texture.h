@@ -79,8 +79,8 @@ class TGLTexture {
   TGLCoordinates& MappingTCoordinates() { return mappingT_; }
 
   // Where the image as last built into the GL texture can bring anything to a fragment;
-  // empty for a blank image.
-  const TTexelReach& Reach() const { return reach_; }
+  // empty for a blank image and for one too large to describe.
+  const TTexelReach& Reach() const;
 
   // Whether a fragment of alpha 0 keeps alpha 0 through this texture's environment (with
   // the environment colour in force), so that an alpha test drops it.
@@ -130,7 +130,7 @@ class TGLTexture {
   TGLCoordinates mappingT_{TVector(0, 1, 0, 0)};
   TGLTextureHandle handle_;
   bool dirty_ = true;
-  TTexelReach reach_;
+  std::shared_ptr<const TTexelReach> reach_;
   std::function<void()> onChange_;
 };
 

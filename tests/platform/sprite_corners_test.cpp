@@ -47,8 +47,8 @@ int FootprintStrength(const std::vector<std::uint8_t>& colour,
   int c = 0, a = 0;
   for (const int dy : {0, 1}) {
     for (const int dx : {0, 1}) {
-      const std::size_t i =
-          static_cast<std::size_t>((y + dy) % size) * size + static_cast<std::size_t>((x + dx) % size);
+      const std::size_t i = static_cast<std::size_t>((y + dy) % size) * size +
+                            static_cast<std::size_t>((x + dx) % size);
       c = std::max<int>(c, colour[i]);
       a = std::max<int>(a, alpha[i]);
     }
@@ -76,7 +76,8 @@ TEST(TexelReach, AnswersTheFirstAndLastFootprintAboveEachLevel) {
   EXPECT_EQ(reach.MaxColour(), 250);
   EXPECT_EQ(reach.MaxAlpha(), 255);
   int checked = 0;
-  for (const platform::TTexelStrength kind : {platform::tsColour, platform::tsAlpha, platform::tsBoth}) {
+  for (const platform::TTexelStrength kind :
+       {platform::tsColour, platform::tsAlpha, platform::tsBoth}) {
     for (int row = 0; row < kSide; ++row) {
       for (const int level : {0, 6, 7, 89, 90, 170, 249, 250, 255}) {
         int first = kSide, last = -1;
@@ -85,8 +86,10 @@ TEST(TexelReach, AnswersTheFirstAndLastFootprintAboveEachLevel) {
           first = std::min(first, x);
           last = x;
         }
-        EXPECT_EQ(reach.First(kind, row, level), first) << kind << ", row " << row << ", level " << level;
-        EXPECT_EQ(reach.Last(kind, row, level), last) << kind << ", row " << row << ", level " << level;
+        EXPECT_EQ(reach.First(kind, row, level), first)
+            << kind << ", row " << row << ", level " << level;
+        EXPECT_EQ(reach.Last(kind, row, level), last)
+            << kind << ", row " << row << ", level " << level;
         ++checked;
       }
     }

@@ -45,7 +45,8 @@ std::shared_ptr<TPicture> Glow() {
   for (int y = 0; y < kTexels; ++y) {
     for (int x = 0; x < kTexels; ++x) {
       const double r = std::hypot(x + 0.5 - 14.0, y + 0.5 - 17.0) / 13.0;
-      const auto v = static_cast<std::uint8_t>(r < 1.0 ? std::lround(255.0 * std::pow(1.0 - r, 3.0)) : 0);
+      const auto v =
+          static_cast<std::uint8_t>(r < 1.0 ? std::lround(255.0 * std::pow(1.0 - r, 3.0)) : 0);
       std::uint8_t* p = &picture->Pixels[(static_cast<std::size_t>(y) * kTexels + x) * 4];
       p[0] = p[1] = p[2] = p[3] = v;
     }
@@ -76,23 +77,33 @@ struct TUpload {
 
 TUpload UploadOf(platform::TGLTextureFormat format) {
   switch (format) {
-    case platform::tfIntensity: return {GL_INTENSITY8, true};
-    case platform::tfLuminance: return {GL_LUMINANCE8, true};
-    case platform::tfLuminanceAlpha: return {GL_LUMINANCE8_ALPHA8, false};
-    case platform::tfAlpha: return {GL_ALPHA8, false};
-    case platform::tfRGB: return {GL_RGB8, false};
+    case platform::tfIntensity:
+      return {GL_INTENSITY8, true};
+    case platform::tfLuminance:
+      return {GL_LUMINANCE8, true};
+    case platform::tfLuminanceAlpha:
+      return {GL_LUMINANCE8_ALPHA8, false};
+    case platform::tfAlpha:
+      return {GL_ALPHA8, false};
+    case platform::tfRGB:
+      return {GL_RGB8, false};
     case platform::tfDefault:
-    case platform::tfRGBA: break;
+    case platform::tfRGBA:
+      break;
   }
   return {GL_RGBA8, false};
 }
 
 GLint EnvModeOf(platform::TGLTextureMode mode) {
   switch (mode) {
-    case platform::tmDecal: return GL_DECAL;
-    case platform::tmModulate: return GL_MODULATE;
-    case platform::tmBlend: return GL_BLEND;
-    case platform::tmReplace: return GL_REPLACE;
+    case platform::tmDecal:
+      return GL_DECAL;
+    case platform::tmModulate:
+      return GL_MODULATE;
+    case platform::tmBlend:
+      return GL_BLEND;
+    case platform::tmReplace:
+      return GL_REPLACE;
   }
   return GL_MODULATE;
 }
@@ -189,10 +200,17 @@ class PlainSprite : public platform::TGLSprite {
   void GenerateCoordinates() const {
     GLenum mode = 0, plane = 0;
     switch (setup->mapping) {
-      case platform::tmmUser: return;
-      case platform::tmmObjectLinear: mode = GL_OBJECT_LINEAR, plane = GL_OBJECT_PLANE; break;
-      case platform::tmmEyeLinear: mode = GL_EYE_LINEAR, plane = GL_EYE_PLANE; break;
-      case platform::tmmSphere: mode = GL_SPHERE_MAP; break;
+      case platform::tmmUser:
+        return;
+      case platform::tmmObjectLinear:
+        mode = GL_OBJECT_LINEAR, plane = GL_OBJECT_PLANE;
+        break;
+      case platform::tmmEyeLinear:
+        mode = GL_EYE_LINEAR, plane = GL_EYE_PLANE;
+        break;
+      case platform::tmmSphere:
+        mode = GL_SPHERE_MAP;
+        break;
     }
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, static_cast<GLint>(mode));
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, static_cast<GLint>(mode));
@@ -304,10 +322,10 @@ class SpriteShortcuts : public ::testing::Test {
 };
 
 const char* const kModeNames[] = {"decal", "modulate", "blend", "replace"};
-const char* const kFormatNames[] = {"default", "RGB",       "RGBA",     "alpha",
+const char* const kFormatNames[] = {"default",   "RGB",       "RGBA",     "alpha",
                                     "luminance", "lum-alpha", "intensity"};
 const char* const kMappingNames[] = {"user", "object-linear", "eye-linear", "sphere"};
-const char* const kBlendingNames[] = {"opaque",         "alpha",          "additive",
+const char* const kBlendingNames[] = {"opaque",        "alpha",          "additive",
                                       "alpha test 50", "alpha test 100", "modulate"};
 
 // The rows the shortcuts went wrong on when they were first measured.
@@ -323,8 +341,8 @@ TEST_F(SpriteShortcuts, TheMeasuredRowsMatchThePlainQuad) {
   const TRow rows[] = {
       {"modulate, intensity, user (the glow)", platform::tmModulate, platform::tfIntensity,
        platform::tmmUser, false, true},
-      {"blend, intensity, user", platform::tmBlend, platform::tfIntensity, platform::tmmUser,
-       false, false},
+      {"blend, intensity, user", platform::tmBlend, platform::tfIntensity, platform::tmmUser, false,
+       false},
       {"blend, RGBA, user", platform::tmBlend, platform::tfRGBA, platform::tmmUser, false, true},
       {"modulate, RGBA checks, object-linear x8", platform::tmModulate, platform::tfRGBA,
        platform::tmmObjectLinear, true, false},
@@ -425,7 +443,8 @@ TEST_F(SpriteShortcuts, FaintRimsAtEveryLevelAndFadeMatchThePlainQuad) {
         one.width = 1.0f + 0.37f * static_cast<float>(i);
         one.height = one.width * 0.8f;
         one.diffuse = platform::TVector(0, 0, 0, fades[i]);
-        one.emission = i % 2 == 0 ? platform::TVector(1, 1, 1, 1) : platform::TVector(0.9f, 0.5f, 0.1f, 1);
+        one.emission =
+            i % 2 == 0 ? platform::TVector(1, 1, 1, 1) : platform::TVector(0.9f, 0.5f, 0.1f, 1);
         one.mirrorU = i % 3 == 0;
         one.rotation = i == 7 ? 20.0f : 0.0f;
         if (i == 4) one.width = one.height = 0.3f;
