@@ -33,6 +33,15 @@ class CaptionTest : public app::testing::FormTest {
     form.GLHUDText2->Position().SetX(512);
   }
 
+  // The screen as the start-up leaves it, the presents caption gone, and the events run until
+  // the first scheduled caption is on screen.
+  static void AtTheFirstCaption(app::Tmainform& form) {
+    ShowSizedScreen(form);
+    form.AddTitle("Vantul", 3.0f);
+    form.State().PresentsDone = true;
+    EventsUntil(form, kScheduled.front().tick);
+  }
+
   // Timer events until the one that makes `tick` current.
   static void EventsUntil(app::Tmainform& form, int tick) {
     while (form.State().Tick < tick) form.Timer1Timer(form.Timer1);
@@ -179,11 +188,8 @@ TEST_F(CaptionTest, TheShowsCaptionsComeAndGoOnSchedule) {
 // screen at that size, since only a grown caption spins away; the next one replaces it.
 TEST_F(CaptionTest, AnUngrownCaptionStaysUntilTheNextReplacesIt) {
   app::Tmainform form(application, player, random);
-  ShowSizedScreen(form);
-  form.AddTitle("Vantul", 3.0f);
-  form.State().PresentsDone = true;
+  AtTheFirstCaption(form);
   auto& caption = *form.GLHUDText2;
-  EventsUntil(form, 42);
   ASSERT_EQ(caption.Text(), "vantul and the after effects..");
   Frames(form, 10);
   EventsUntil(form, 45);  // no frames during ticks 43 and 44
@@ -210,11 +216,8 @@ TEST_F(CaptionTest, AnUngrownCaptionStaysUntilTheNextReplacesIt) {
 // scale back to 0, and it grows again instead of going on spinning.
 TEST_F(CaptionTest, ANewCaptionReplacesOneSpinningAway) {
   app::Tmainform form(application, player, random);
-  ShowSizedScreen(form);
-  form.AddTitle("Vantul", 3.0f);
-  form.State().PresentsDone = true;
+  AtTheFirstCaption(form);
   auto& caption = *form.GLHUDText2;
-  EventsUntil(form, 42);
   Frames(form, 60);
   ASSERT_TRUE(form.State().CaptionGrown);
   EventsUntil(form, 46);

@@ -71,11 +71,30 @@ TEST_F(OfflinePlayerTest, AnswersTheExpectedVersion) {
   EXPECT_EQ(player.GetVersion(), 2u);
 }
 
-TEST_F(OfflinePlayerTest, ALoadedModuleWaitsForPlay) {
-  ASSERT_TRUE(Load(player, song1));
-  std::size_t fromModule = 1;
-  EXPECT_TRUE(IsSilent(Render(player, 4410, &fromModule)));
-  EXPECT_EQ(fromModule, 0u);
+// Before play and after stop the player renders silence and reads nothing of the module.
+TEST_F(OfflinePlayerTest, ALoadedModuleWaitsForPlayAndStopGivesSilence) {
+  const struct {
+    const char* what;
+    bool playedAndStopped;  // twenty seconds in, well into the tune
+    std::size_t frames;
+  } cases[] = {
+      {"loaded, not yet played", false, 4410},
+      {"stopped after twenty seconds", true, 44100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OfflineMptPlayer fresh;
+    ASSERT_TRUE(fresh.Init(kDefaultDevice, kMixFrequency, 0));
+    ASSERT_TRUE(Load(fresh, song1));
+    if (c.playedAndStopped) {
+      ASSERT_TRUE(fresh.MusicPlay());
+      Render(fresh, 20 * 44100);
+      ASSERT_TRUE(fresh.MusicStop());
+    }
+    std::size_t fromModule = 1;
+    EXPECT_TRUE(IsSilent(Render(fresh, c.frames, &fromModule)));
+    EXPECT_EQ(fromModule, 0u);
+  }
 }
 
 TEST_F(OfflinePlayerTest, PlayStartsAtTheBeginning) {
@@ -99,16 +118,6 @@ TEST_F(OfflinePlayerTest, PlayAgainRestartsFromTheBeginning) {
   ASSERT_TRUE(player.MusicStop());
   ASSERT_TRUE(player.MusicPlay());
   EXPECT_EQ(Render(player, 44100), FreshStart(song1, 44100));
-}
-
-TEST_F(OfflinePlayerTest, StopGivesSilence) {
-  ASSERT_TRUE(Load(player, song1));
-  ASSERT_TRUE(player.MusicPlay());
-  Render(player, 20 * 44100);  // well into the tune
-  ASSERT_TRUE(player.MusicStop());
-  std::size_t fromModule = 1;
-  EXPECT_TRUE(IsSilent(Render(player, 44100, &fromModule)));
-  EXPECT_EQ(fromModule, 0u);
 }
 
 TEST_F(OfflinePlayerTest, LoadingMakesTheNewModuleCurrent) {
