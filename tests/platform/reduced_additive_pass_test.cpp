@@ -175,7 +175,8 @@ TEST_F(ReducedAdditivePass, TakenOnlyWhereTheSumCannotDependOnOrderAndItPays) {
     buffer.ReducedAdditivePasses = reduced;
     const testsupport::ImageDifference d = testsupport::CompareRGBA(drawn, inPlace);
     if (c.choice == platform::rcReduced) {
-      EXPECT_GT(plan.area, kWidth * kHeight) << c.name;
+      EXPECT_GT(plan.area, platform::TReducedAdditivePass::kScreensThatPay * kWidth * kHeight)
+          << c.name;
       EXPECT_LE(d.maxDifference, 8) << c.name;
       EXPECT_LE(d.meanDifference, 0.5) << c.name;
     } else {
