@@ -27,15 +27,10 @@ bool IsPlainAdditiveSprite(const TGLBaseSceneObject& object) {
          sprite.Material().BlendingMode() == bmAdditive;
 }
 
-struct TPixelRect {
-  float left = 0, bottom = 0, right = 0, top = 0;
-  bool wholeView = false;  // part of it lies behind the eye: its projection is unbounded
-};
-
 // Where a sprite's quad lands in the viewport, made as its own drawing makes it: the
 // model-view's rotation dropped, its scale kept, then the sprite's own turn.
-TPixelRect SpriteRect(const TGLSprite& sprite, const TMatrix& parentModelView,
-                      const TMatrix& projection, const TRenderContextInfo& rci) {
+TViewportRect SpriteRect(const TGLSprite& sprite, const TMatrix& parentModelView,
+                         const TMatrix& projection, const TRenderContextInfo& rci) {
   TMatrix m = parentModelView * sprite.Matrix();
   m[0] = TVector(glm::length(TAffineVector(m[0])), 0, 0, 0);
   m[1] = TVector(0, glm::length(TAffineVector(m[1])), 0, 0);
@@ -43,21 +38,11 @@ TPixelRect SpriteRect(const TGLSprite& sprite, const TMatrix& parentModelView,
   const float radians = glm::radians(sprite.Rotation());
   const float c = std::cos(radians), s = std::sin(radians);
   const float w = sprite.Width() * 0.5f, h = sprite.Height() * 0.5f;
-  TPixelRect rect{1e30f, 1e30f, -1e30f, -1e30f};
+  std::vector<TVector> corners;
   for (const auto& [x, y] : {std::pair{-w, -h}, {w, -h}, {w, h}, {-w, h}}) {
-    const TVector clip = projection * (m * TVector(c * x - s * y, s * x + c * y, 0.0f, 1.0f));
-    if (clip.w <= 0.0f) {
-      rect.wholeView = true;
-      return rect;
-    }
-    const float px = (clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(rci.viewPortWidth);
-    const float py = (clip.y / clip.w + 1.0f) * 0.5f * static_cast<float>(rci.viewPortHeight);
-    rect.left = std::min(rect.left, px);
-    rect.right = std::max(rect.right, px);
-    rect.bottom = std::min(rect.bottom, py);
-    rect.top = std::max(rect.top, py);
+    corners.push_back(m * TVector(c * x - s * y, s * x + c * y, 0.0f, 1.0f));
   }
-  return rect;
+  return ViewportBounds(projection, corners, rci);
 }
 
 // Restores the framebuffer binding and viewport of the drawing the pass interrupts.
@@ -85,6 +70,24 @@ class TargetScope {
 
 }  // namespace
 
+TViewportRect ViewportBounds(const TMatrix& projection, const std::vector<TVector>& eyePoints,
+                             const TRenderContextInfo& rci) {
+  const float width = static_cast<float>(rci.viewPortWidth);
+  const float height = static_cast<float>(rci.viewPortHeight);
+  TViewportRect rect{width, height, 0.0f, 0.0f};
+  for (const TVector& eye : eyePoints) {
+    const TVector clip = projection * eye;
+    if (clip.w <= 0.0f) return {0.0f, 0.0f, width, height};
+    const float x = (clip.x / clip.w + 1.0f) * 0.5f * width;
+    const float y = (clip.y / clip.w + 1.0f) * 0.5f * height;
+    rect.left = std::min(rect.left, x);
+    rect.right = std::max(rect.right, x);
+    rect.bottom = std::min(rect.bottom, y);
+    rect.top = std::max(rect.top, y);
+  }
+  return rect;
+}
+
 TReducedPassPlan TReducedAdditivePass::Plan(const TGLBaseSceneObject& parent, int first,
                                             int last, const TRenderContextInfo& rci) const {
   TReducedPassPlan plan;
@@ -96,10 +99,7 @@ TReducedPassPlan TReducedAdditivePass::Plan(const TGLBaseSceneObject& parent, in
   TMatrix modelView, projection;
   glGetFloatv(GL_MODELVIEW_MATRIX, glm::value_ptr(modelView));
   glGetFloatv(GL_PROJECTION_MATRIX, glm::value_ptr(projection));
-  const float width = static_cast<float>(rci.viewPortWidth);
-  const float height = static_cast<float>(rci.viewPortHeight);
-  float left = width, bottom = height, right = 0.0f, top = 0.0f;
-  double area = 0.0;
+  std::vector<TViewportRect> pieces;
   for (int i = std::max(first, 0); i <= last && i < parent.Count(); ++i) {
     const TGLBaseSceneObject& child = *parent.Children(i);
     if (!child.Visible()) continue;
@@ -107,8 +107,19 @@ TReducedPassPlan TReducedAdditivePass::Plan(const TGLBaseSceneObject& parent, in
       plan.choice = rcNotAdditive;
       return plan;
     }
-    TPixelRect r = SpriteRect(static_cast<const TGLSprite&>(child), modelView, projection, rci);
-    if (r.wholeView) r = {0.0f, 0.0f, width, height};
+    pieces.push_back(SpriteRect(static_cast<const TGLSprite&>(child), modelView, projection, rci));
+  }
+  return PlanPieces(pieces, rci);
+}
+
+TReducedPassPlan TReducedAdditivePass::PlanPieces(const std::vector<TViewportRect>& pieces,
+                                                  const TRenderContextInfo& rci) const {
+  TReducedPassPlan plan;
+  const float width = static_cast<float>(rci.viewPortWidth);
+  const float height = static_cast<float>(rci.viewPortHeight);
+  float left = width, bottom = height, right = 0.0f, top = 0.0f;
+  double area = 0.0;
+  for (TViewportRect r : pieces) {
     r.left = std::max(r.left, 0.0f);
     r.bottom = std::max(r.bottom, 0.0f);
     r.right = std::min(r.right, width);
@@ -166,10 +177,33 @@ void TReducedAdditivePass::EnsureTarget(int width, int height) {
 TReducedPassPlan TReducedAdditivePass::RenderChildren(TGLBaseSceneObject& parent, int first,
                                                       int last, TRenderContextInfo& rci) {
   const TReducedPassPlan plan = Plan(parent, first, last, rci);
-  if (plan.choice != rcReduced) {
-    parent.RenderChildren(first, last, rci);
-    return plan;
+  const auto draw = [&](TRenderContextInfo& target) { parent.RenderChildren(first, last, target); };
+  if (plan.choice == rcReduced) {
+    DrawReduced(plan, rci, draw);
+  } else {
+    draw(rci);
   }
+  return plan;
+}
+
+TReducedPassPlan TReducedAdditivePass::Render(
+    const std::vector<TViewportRect>& pieces, TRenderContextInfo& rci,
+    const std::function<void(TRenderContextInfo&)>& draw) {
+  TReducedPassPlan plan;
+  if (rci.reducedAdditivePasses && !rci.ignoreColor) {
+    plan.choice = rcDepthOrMask;
+    if (!OrderSeeingStateEnabled()) plan = PlanPieces(pieces, rci);
+  }
+  if (plan.choice == rcReduced) {
+    DrawReduced(plan, rci, draw);
+  } else {
+    draw(rci);
+  }
+  return plan;
+}
+
+void TReducedAdditivePass::DrawReduced(const TReducedPassPlan& plan, TRenderContextInfo& rci,
+                                       const std::function<void(TRenderContextInfo&)>& draw) {
   const int width = (rci.viewPortWidth + divisor_ - 1) / divisor_;
   const int height = (rci.viewPortHeight + divisor_ - 1) / divisor_;
   EnsureTarget(width, height);
@@ -185,11 +219,10 @@ TReducedPassPlan TReducedAdditivePass::RenderChildren(TGLBaseSceneObject& parent
     TRenderContextInfo reduced = rci;
     reduced.viewPortWidth = width;
     reduced.viewPortHeight = height;
-    parent.RenderChildren(first, last, reduced);
+    draw(reduced);
     rci.lightingDisabledCounter = reduced.lightingDisabledCounter;
   }
   AddBack(plan, rci);
-  return plan;
 }
 
 void TReducedAdditivePass::AddBack(const TReducedPassPlan& plan, const TRenderContextInfo& rci) {

@@ -9,6 +9,9 @@
 // when the sprites cover a lot of the view, so the choice is made on the content (their
 // projected area), never on time, and a seed gives the same frames however the show is shown.
 
+#include <functional>
+#include <vector>
+
 #include "platform/gl_handles.h"
 #include "platform/render_context.h"
 
@@ -35,6 +38,16 @@ struct TReducedPassPlan {
   int left = 0, bottom = 0, right = 0, top = 0;
 };
 
+// A piece of a drawing on screen, in viewport pixels, left and bottom first.
+struct TViewportRect {
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// The rectangle around points given in eye space, projected by `projection` into the viewport
+// of `rci`; the whole viewport when a point lies behind the eye (its projection is unbounded).
+TViewportRect ViewportBounds(const TMatrix& projection, const std::vector<TVector>& eyePoints,
+                             const TRenderContextInfo& rci);
+
 class TReducedAdditivePass {
  public:
   // Viewport pixels per target pixel along each axis: 2 in use; 1 draws the same way at full
@@ -52,8 +65,18 @@ class TReducedAdditivePass {
   // else in place, as parent.RenderChildren would. Answers the plan it followed.
   TReducedPassPlan RenderChildren(TGLBaseSceneObject& parent, int first, int last,
                                   TRenderContextInfo& rci);
+  // For a drawing of the caller's own that adds itself to the frame (source alpha, one) and
+  // does nothing else, covering `pieces`: drawn through the reduced target on the same terms
+  // as a group of sprites, else in place.
+  TReducedPassPlan Render(const std::vector<TViewportRect>& pieces, TRenderContextInfo& rci,
+                          const std::function<void(TRenderContextInfo&)>& draw);
 
  private:
+  // The plan for drawing that covers `pieces`, once the drawing and the state qualify.
+  TReducedPassPlan PlanPieces(const std::vector<TViewportRect>& pieces,
+                              const TRenderContextInfo& rci) const;
+  void DrawReduced(const TReducedPassPlan& plan, TRenderContextInfo& rci,
+                   const std::function<void(TRenderContextInfo&)>& draw);
   void EnsureTarget(int width, int height);
   void AddBack(const TReducedPassPlan& plan, const TRenderContextInfo& rci);
 
