@@ -62,6 +62,7 @@ int RunIntro(const app::TOptions& options) {
   app::Tmainform mainform(application, start.Player(), platform::GlobalRandom());
   if (options.seed) mainform.SetFixedSeed(*options.seed);
   mainform.SetStrictFrames(options.strictFrames);
+  mainform.GLFullScreenViewer1->Buffer().ReducedAdditivePasses = !options.fullParticles;
   std::unique_ptr<app::TCapture> capture;
   if (options.Headless()) capture = std::make_unique<app::TCapture>(mainform, options, *offline);
   platform::TRealClock wallClock;

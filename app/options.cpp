@@ -104,6 +104,14 @@ const std::vector<TOptionSpec>& OptionTable() {
        "one animation step per drawn frame, even when frames come\n"
        "late (slow motion on a slow machine, as originally designed)",
        [](TOptions& o, const std::string&) { o.strictFrames = true; }},
+      {"--particles", "full", ogViewing,
+       "draw every particle at full resolution (large additive\n"
+       "fountains are otherwise drawn at half resolution and added\n"
+       "over the frame, which looks the same for a quarter of the work)",
+       [](TOptions& o, const std::string& v) {
+         if (v != "full") throw std::invalid_argument("--particles: '" + v + "' is not full");
+         o.fullParticles = true;
+       }},
       PathOption("--capture", "DIR", ogCapture,
                  "render without a display on a virtual clock (60 frames per\n"
                  "second) and write the frame shown at each tick of --at to\n"

@@ -28,6 +28,7 @@ struct TOptions {
   bool strictFrames = false;            // one animation step per rendered frame, however late
   int fromTick = 0;                     // start the show at this tick, its state as it is there
   int randomAtTick = -1;                // press space at this tick (-1: never)
+  bool fullParticles = false;           // no reduced-resolution pass for large fountains
 
   // Capture and recording. Paths are absolute once ResolvePaths has run.
   std::string captureDir;               // headless: PNG frames at these ticks into this folder

@@ -218,19 +218,38 @@ void TGLBFireFX::Render(platform::TRenderContextInfo& rci) {
     }
     glEnd();
     glEndList();
-    glPushMatrix();
-    platform::TAffineVector previous(0.0f);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      const TGLFireFXManager::TFireParticle& p = m.particles_[static_cast<std::size_t>(*it)];
-      const platform::TAffineVector position(p.position);
-      const platform::TAffineVector step = position - previous;
-      glTranslatef(step.x, step.y, step.z);
-      previous = position;
-      glColor4f(m.innerColor_.Red(), m.innerColor_.Green(), m.innerColor_.Blue(),
-                p.alpha * p.timeToLive / (p.lifeLength * p.lifeLength));
-      glCallList(hexagon.Handle());
+    const auto drawParticles = [&](platform::TRenderContextInfo&) {
+      glPushMatrix();
+      platform::TAffineVector previous(0.0f);
+      for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const TGLFireFXManager::TFireParticle& p = m.particles_[static_cast<std::size_t>(*it)];
+        const platform::TAffineVector position(p.position);
+        const platform::TAffineVector step = position - previous;
+        glTranslatef(step.x, step.y, step.z);
+        previous = position;
+        glColor4f(m.innerColor_.Red(), m.innerColor_.Green(), m.innerColor_.Blue(),
+                  p.alpha * p.timeToLive / (p.lifeLength * p.lifeLength));
+        glCallList(hexagon.Handle());
+      }
+      glPopMatrix();
+    };
+    // Each hexagon lies within the parallelogram of its corners right and up; its box on
+    // screen is theirs.
+    platform::TMatrix projection;
+    glGetFloatv(GL_PROJECTION_MATRIX, glm::value_ptr(projection));
+    const platform::TAffineVector tall = e * up;
+    std::vector<platform::TViewportRect> pieces;
+    pieces.reserve(static_cast<std::size_t>(n));
+    std::vector<platform::TVector> corners(4);
+    for (int i = 0; i < n; ++i) {
+      const platform::TAffineVector c(m.particles_[static_cast<std::size_t>(i)].position);
+      corners[0] = mv * platform::TVector(c - right - tall, 1.0f);
+      corners[1] = mv * platform::TVector(c + right - tall, 1.0f);
+      corners[2] = mv * platform::TVector(c + right + tall, 1.0f);
+      corners[3] = mv * platform::TVector(c - right + tall, 1.0f);
+      pieces.push_back(platform::ViewportBounds(projection, corners, rci));
     }
-    glPopMatrix();
+    reducedPass_.Render(pieces, rci, drawParticles);
   }
   if (m.NoZWrite) glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);

@@ -9,6 +9,7 @@
 #include "platform/cadencer.h"
 #include "platform/color.h"
 #include "platform/coordinates.h"
+#include "platform/reduced_additive_pass.h"
 #include "platform/scene_object.h"
 #include "platform/xcollection.h"
 
@@ -132,11 +133,14 @@ class TGLBFireFX : public platform::TGLObjectPostEffect {
   const std::string& PendingManagerName() const { return managerName_; }
 
   // Draws the manager's particles as soft camera-facing hexagons, right after the owner.
+  // They only add to the frame, so a fire covering much of the view is drawn at half the
+  // resolution (platform/reduced_additive_pass.h).
   void Render(platform::TRenderContextInfo& rci) override;
 
  private:
   TGLFireFXManager* manager_ = nullptr;
   std::string managerName_;
+  platform::TReducedAdditivePass reducedPass_;
 };
 
 }  // namespace effects

@@ -119,7 +119,7 @@ void TGLParticles::DoRender(platform::TRenderContextInfo& rci, bool renderSelf,
     if (rci.designMode) {
       RenderChildren(0, Count() - 1, rci);
     } else if (Count() >= 2) {
-      RenderChildren(1, Count() - 1, rci);
+      reducedPass_.RenderChildren(*this, 1, Count() - 1, rci);
     }
   }
   if (OnAfterRenderParticles) OnAfterRenderParticles(this, rci);

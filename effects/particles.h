@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/reduced_additive_pass.h"
 #include "platform/scene_object.h"
 
 namespace effects {
@@ -59,7 +60,7 @@ class TGLParticles : public platform::TGLImmaterialSceneObject {
   // effects are left alone.
   void DoProgress(const platform::TProgressTimes& times) override;
   // The edge cube when asked for, the render events around the particles, never the
-  // template.
+  // template. Many large additive particles go through a reduced-resolution pass.
   void DoRender(platform::TRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
   void BuildList(platform::TRenderContextInfo& rci) override;
 
@@ -70,6 +71,7 @@ class TGLParticles : public platform::TGLImmaterialSceneObject {
   int particlePoolSize_ = 0;
   // Parked particles, last in first out; they belong to no parent while here.
   std::vector<std::unique_ptr<platform::TGLBaseSceneObject>> pool_;
+  platform::TReducedAdditivePass reducedPass_;
 
   void DestroyParked(std::unique_ptr<platform::TGLBaseSceneObject> particle);
   void EmptyPool();

@@ -22,6 +22,9 @@ struct TRenderContextInfo {
   TVector cameraDirection{0, 0, -1, 0};  // unit length
   TGLStateCache* GLStates = nullptr;
   bool ignoreColor = false;          // the pass writes no colour (a depth-only pass)
+  // Large groups of additive sprites may be drawn at reduced resolution (see
+  // platform/reduced_additive_pass.h); the viewer buffer's ReducedAdditivePasses.
+  bool reducedAdditivePasses = false;
   int lightingDisabledCounter = 0;  // nested materials that switched lighting off
   TGLViewerBuffer* buffer = nullptr;
   TGLCamera* camera = nullptr;

@@ -73,6 +73,7 @@ TRenderContextInfo TGLViewerBuffer::BeginFrame(TGLWorld& world, TGLCamera& camer
   const TMatrix inverseView = glm::inverse(viewMatrix_);
   rci.cameraDirection = glm::normalize(inverseView * TVector(0, 0, -1, 0));
   rci.GLStates = &states_;
+  rci.reducedAdditivePasses = ReducedAdditivePasses;
   rci.buffer = this;
   rci.camera = &camera;
   rci.scene = &world;

@@ -32,6 +32,10 @@ class TGLViewerBuffer {
   int OriginY = 0;
   // Watches each object under the root while the whole scene is drawn (see Render).
   TRenderProbe* Probe = nullptr;
+  // Lets groups of additive sprites that cover much of the view be drawn at half the
+  // resolution and added back (platform/reduced_additive_pass.h); off, every fragment is
+  // drawn in place at full resolution.
+  bool ReducedAdditivePasses = true;
 
   bool DepthTest() const { return depthTest_; }
   void SetDepthTest(bool enabled);

@@ -9,6 +9,7 @@ using app::ParseOptions;
 TEST(Options, NoArgumentsMeanTheScriptedShow) {
   const app::TOptions o = ParseOptions({});
   EXPECT_FALSE(o.window);
+  EXPECT_FALSE(o.fullParticles);
   EXPECT_FALSE(o.seed.has_value());
   EXPECT_FALSE(o.Headless());
 }
@@ -27,12 +28,14 @@ TEST(Options, ReadsEveryAddition) {
 TEST(Options, ReadsTheViewingAndDiagnosticOptions) {
   const app::TOptions o =
       ParseOptions({"--desktop", "--size", "1920x1080", "--from", "250", "--random-at", "290",
-                    "--strict-frames", "--benchmark", "--by-object", "--version"});
+                    "--strict-frames", "--particles", "full", "--benchmark", "--by-object",
+                    "--version"});
   EXPECT_TRUE(o.desktop);
   EXPECT_EQ(o.size, (app::TOutputSize{1920, 1080}));
   EXPECT_EQ(o.fromTick, 250);
   EXPECT_EQ(o.randomAtTick, 290);
   EXPECT_TRUE(o.strictFrames);
+  EXPECT_TRUE(o.fullParticles);
   EXPECT_TRUE(o.benchmark);
   EXPECT_TRUE(o.byObject);
   EXPECT_TRUE(o.version);
@@ -44,7 +47,7 @@ TEST(Options, ReadsTheViewingAndDiagnosticOptions) {
 TEST(Options, HelpListsEveryOptionUnderItsGroup) {
   const std::string help = app::UsageText();
   for (const char* name : {"--window", "--desktop", "--size", "--seed", "--from", "--random-at",
-                           "--strict-frames", "--capture", "--at", "--record", "--until",
+                           "--strict-frames", "--particles", "--capture", "--at", "--record", "--until",
                            "--benchmark", "--version", "--help"}) {
     EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
   }
@@ -136,6 +139,7 @@ TEST(Options, BadArgumentsAreNamed) {
       {{"--from", "100", "--capture", "d", "--at", "50"}, "--at: tick 50 comes before --from"},
       {{"--window", "--desktop"}, "--desktop: goes without --window"},
       {{"--by-object"}, "--by-object: goes with --benchmark"},
+      {{"--particles", "half"}, "--particles: 'half' is not full"},
       {{"--record", "v.mp4", "--size", "1279x720"}, "--size: a recorded video needs an even"},
       // Each of these once ran and reported success with part of what was asked.
       {{"--capture", "o", "--at", "2,8", "--until", "4"}, "--at: tick 8 comes after --until 4"},

@@ -3,6 +3,7 @@
 // of life.
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -184,6 +185,46 @@ TEST_F(FireDrawing, FacesTheCameraAsAHexagonOfItsSizeFadingToTheOuterColour) {
   const std::uint8_t* halfway = at(static_cast<int>(ColumnOf(0.75f)), kSize / 2);
   EXPECT_GT(halfway[0], 10);
   EXPECT_GT(halfway[1], 10) << "no outer colour on the way to the rim";
+}
+
+}  // namespace
+
+namespace {
+
+// A fire that covers much of the view only adds to the frame, so with the depth test off it
+// goes through the half-resolution pass and stays within a few levels of the fire drawn in
+// full; with the depth test on, each hexagon could hide behind what is drawn, and every
+// pixel is the full one's.
+TEST_F(FireDrawing, ALargeFireIsDrawnAtHalfResolutionOnlyWithoutTheDepthTest) {
+  // Wide hexagons: a hexagon's colour runs to nothing over its span, and over a span of a
+  // few pixels one pixel more or less is many levels.
+  fire.FireRadius = 2.0f;
+  fire.ParticleSize = 3.0f;
+  fire.SpawnBurst(0, 0, 1, 12);
+  for (const bool depthTest : {false, true}) {
+    buffer.SetDepthTest(depthTest);
+    buffer.ReducedAdditivePasses = true;
+    const auto drawn = Render();
+    buffer.ReducedAdditivePasses = false;
+    const auto full = Render();
+    int most = 0;
+    long long sum = 0;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      const int d = std::abs(int(drawn[i]) - int(full[i]));
+      most = std::max(most, d);
+      sum += d;
+    }
+    const double mean = static_cast<double>(sum) / static_cast<double>(full.size());
+    if (depthTest) {
+      EXPECT_EQ(most, 0) << "depth test on";
+    } else {
+      EXPECT_GT(most, 0) << "a fire this large must take the reduced pass";
+      EXPECT_LE(most, 8);
+      EXPECT_LE(mean, 0.5);
+    }
+    const TLitColumns lit = LitColumns(full);
+    EXPECT_GT(lit.right - lit.left, kSize / 2) << "the fire must span much of the view";
+  }
 }
 
 }  // namespace
