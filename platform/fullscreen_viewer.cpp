@@ -10,6 +10,7 @@
 #include "platform/camera.h"
 #include "platform/gl.h"
 #include "platform/gl_handles.h"
+#include "platform/os/environment.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -44,17 +45,7 @@ bool ShowsNothing(const char* driver) {
 }
 
 std::string NoDisplayMessage() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  std::string why;
-  if ((!display || !*display) && (!wayland || !*wayland)) {
-    why = "DISPLAY is not set";
-  } else {
-    why = std::string("nothing answers at ") +
-          (display && *display ? std::string("DISPLAY=") + display
-                               : std::string("WAYLAND_DISPLAY=") + wayland);
-  }
-  return "cannot open a display: " + why +
+  return "cannot open a display: " + os::WhyNoDesktop() +
          " (--capture and --record render without one)";
 }
 
@@ -101,6 +92,12 @@ int ChooseDisplayMode(const std::vector<TDisplayModeInfo>& modes, int width, int
 
 void TGLFullScreenViewer::SetPresentation(TViewerPresentation presentation) {
   g_presentation = presentation;
+  // Shown nowhere: SDL is told to use a driver that needs no display where the system has
+  // one; elsewhere the window stays hidden.
+  if (presentation == vpHeadless) {
+    const std::string driver = os::HeadlessVideoDriver();
+    if (!driver.empty()) os::SetEnvironment("SDL_VIDEODRIVER", driver);
+  }
 }
 
 TViewerPresentation TGLFullScreenViewer::Presentation() { return g_presentation; }

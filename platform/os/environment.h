@@ -1,0 +1,31 @@
+#pragma once
+// The program's surroundings as the operating system keeps them: its own file, its
+// environment variables, its terminal, and whether a desktop can show a window. One
+// implementation per system (environment_posix.cpp, environment_win32.cpp).
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace platform::os {
+
+// The running program's own file, absolute; empty when the system does not say.
+std::filesystem::path ExecutablePath();
+
+// Sets an environment variable for this process and the libraries in it (SDL reads its
+// driver choice there).
+void SetEnvironment(const std::string& name, const std::string& value);
+
+// Whether `stream` writes to a terminal (a console), where progress may redraw its line.
+bool IsTerminal(std::FILE* stream);
+
+// Whether the environment names a desktop to show windows on (a display server's address).
+bool DesktopNamed();
+// Why no window could be shown on it, as words for an error line, once none opened.
+std::string WhyNoDesktop();
+
+// The SDL video driver that renders with no display at all, or "" where there is none and
+// a hidden window on the desktop's own driver renders instead.
+std::string HeadlessVideoDriver();
+
+}  // namespace platform::os

@@ -1,0 +1,37 @@
+#include "platform/os/environment.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace platform::os {
+
+std::filesystem::path ExecutablePath() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+void SetEnvironment(const std::string& name, const std::string& value) {
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+bool DesktopNamed() {
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+std::string WhyNoDesktop() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland)) return "DISPLAY is not set";
+  return std::string("nothing answers at ") +
+         (display && *display ? std::string("DISPLAY=") + display
+                              : std::string("WAYLAND_DISPLAY=") + wayland);
+}
+
+std::string HeadlessVideoDriver() { return "offscreen"; }
+
+}  // namespace platform::os

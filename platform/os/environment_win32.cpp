@@ -1,0 +1,42 @@
+#include "platform/os/environment.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX  // the C++ library may have asked for it already
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <io.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace platform::os {
+
+std::filesystem::path ExecutablePath() {
+  std::vector<wchar_t> path(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) return std::wstring(path.data(), n);
+    path.resize(path.size() * 2);  // cut short: a longer path than MAX_PATH
+  }
+}
+
+// Both the C runtime's copy and the process's own: SDL asks the system, getenv the runtime.
+void SetEnvironment(const std::string& name, const std::string& value) {
+  _putenv_s(name.c_str(), value.c_str());
+  SetEnvironmentVariableA(name.c_str(), value.c_str());
+}
+
+bool IsTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
+// Every Windows session that runs a program has a desktop.
+bool DesktopNamed() { return true; }
+
+std::string WhyNoDesktop() { return "the desktop does not answer"; }
+
+// SDL's offscreen driver needs EGL, which Windows lacks.
+std::string HeadlessVideoDriver() { return ""; }
+
+}  // namespace platform::os
