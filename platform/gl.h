@@ -2,9 +2,10 @@
 // The one way to include OpenGL: 1.1 immediate mode and display lists, GLU, and the few
 // later entry points (framebuffer objects, occlusion queries, multitexture) some parts use.
 //
-// Only 1.1 is exported by every system's GL library (Windows' opengl32 has nothing later), so
-// the later ones are fetched from the driver when a context is made (LoadGLEntryPoints, on
-// every system alike) and called through pointers under their usual names.
+// Only 1.1 is exported by every system's GL library: Windows' opengl32 has nothing later, so
+// there the later ones are fetched from the driver when a context is made (LoadGLEntryPoints)
+// and called through pointers under their usual names. Elsewhere the GL library exports them
+// and they are called directly.
 
 #ifdef _WIN32
 // Windows' GL headers want windows.h only for these three words; without it its macros
@@ -23,6 +24,11 @@
 #endif
 #endif
 
+#ifndef _WIN32
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#endif
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
@@ -36,9 +42,18 @@ using TGLUCallback = void(CALLBACK*)();
 using TGLUCallback = _GLUfuncptr;
 #endif
 
-// Fetches the entry points below from the current context's driver; called by
-// OnContextCreated(). Throws std::runtime_error naming the first one the driver lacks.
+// Called by OnContextCreated(). On Windows, fetches the entry points below from the current
+// context's driver, and throws std::runtime_error naming the first one the driver lacks.
+#ifdef _WIN32
 void LoadGLEntryPoints();
+#else
+inline void LoadGLEntryPoints() {}
+#endif
+
+}  // namespace platform
+
+#ifdef _WIN32
+namespace platform {
 
 // X(pointer type, name) for each entry point beyond 1.1.
 #define PLATFORM_GL_ENTRY_POINTS(X)                                    \
@@ -81,3 +96,4 @@ PLATFORM_GL_ENTRY_POINTS(PLATFORM_GL_DECLARE)
 #define glBeginQuery ::platform::gl_entry::glBeginQuery
 #define glEndQuery ::platform::gl_entry::glEndQuery
 #define glGetQueryObjectuiv ::platform::gl_entry::glGetQueryObjectuiv
+#endif

@@ -1,3 +1,5 @@
+// Windows only: elsewhere the GL library exports every entry point (platform/gl.h).
+#ifdef _WIN32
 #include <SDL.h>
 
 #include <stdexcept>
@@ -21,3 +23,5 @@ void LoadGLEntryPoints() {
 }
 
 }  // namespace platform
+
+#endif  // _WIN32

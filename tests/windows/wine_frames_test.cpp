@@ -1,0 +1,81 @@
+// The Windows program's captures under Wine held against the reference frames, at the Linux
+// build's tolerances. Each case also prints how many pixels differ at all: the program's
+// maths library is Windows' own, and the blur's feedback carries any difference in the last
+// bit of a sine over thousands of frames.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include "platform/offscreen_context.h"
+#include "support/image_compare.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadLine(const fs::path& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+int DifferingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  if (a.size() != b.size()) return -1;
+  int count = 0;
+  for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
+    if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3]) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// Captures the show of seed 7 at `ticks` with pelmit.exe under Wine (the caller runs inside
+// xvfb-run) and expects each frame within the references' tolerances: max 32, mean 0.25.
+void ExpectWineCaptureMatches(const std::string& name, const std::string& ticks,
+                              std::initializer_list<int> frames) {
+  const fs::path build = WINDOWS_BUILD;
+  const std::string status = ReadLine(build / "wine-status");
+  if (status != "ok") GTEST_SKIP() << (status.empty() ? "wine_prepare.sh has not run" : status);
+
+  const fs::path dir = fs::temp_directory_path() / ("pelmit-wine-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // Wine's drive Z: is the root of the host's file system.
+  const std::string command = ". " INTRO_SOURCE_DIR "/tests/windows/wine_env.sh " +
+                              build.string() + " frames-" + name +
+                              " && \"$wine\" \"$exe\" --seed 7 --capture Z:" + dir.string() +
+                              " --at " + ticks + " >" + (dir / "log").string() +
+                              " 2>&1; status=$?; wine_done; exit $status";
+  const int status_code = std::system(("bash -c '" + command + "'").c_str());
+  ASSERT_EQ(status_code, 0) << "pelmit.exe failed; its output is in " << dir / "log";
+  for (int tick : frames) {
+    char frame[32];
+    std::snprintf(frame, sizeof(frame), "tick%03d.png", tick);
+    int w = 0, h = 0;
+    const auto pixels = platform::ReadPNG((dir / frame).string(), w, h);
+    const std::string reference = std::string(INTRO_SOURCE_DIR "/tests/app/references/") + frame;
+    int rw = 0, rh = 0;
+    const auto expected = platform::ReadPNG(reference, rw, rh);
+    std::printf("%s: %d of %d pixels differ from the reference\n", frame,
+                DifferingPixels(pixels, expected), w * h);
+    EXPECT_TRUE(testsupport::MatchesReference(pixels, w, h, reference, 32, 0.25)) << frame;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(WineFrames, OpeningMatchesTheReferenceFrames) { ExpectWineCaptureMatches("opening", "20,52", {20, 52}); }
+
+TEST(WineFrames, ClimaxMatchesTheReferenceFrames) {
+  ExpectWineCaptureMatches("climax", "170,190", {170, 190});
+}
+
+}  // namespace

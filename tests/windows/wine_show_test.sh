@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The Windows program with no options, under Wine on a virtual X server:
+#   esc       the show opens full screen at 1024 x 768 and Esc ends it with status 0, early,
+#             a few seconds in, and well into the show (--from 150)
+#   no-audio  with no sound device Windows' own message box says "Error initializing audio!";
+#             once it is answered the show runs in silence and Esc ends it with status 0
+# Exits 77 (skipped) only when wine_prepare.sh found that Wine cannot run here.
+# Usage: wine_show_test.sh BUILD_DIR esc|no-audio
+set -euo pipefail
+build="$1"
+how="$2"
+
+if [ "${XVFB_INNER:-}" != 1 ]; then
+  status="$(cat "$build/wine-status" 2>/dev/null || echo "wine_prepare.sh has not run")"
+  if [ "$status" != ok ]; then
+    echo "SKIPPED: $status"
+    exit 77
+  fi
+  export XVFB_INNER=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+. "$(dirname "$0")/wine_env.sh" "$build" "show-$how"
+log=$(mktemp)
+trap 'rm -f "$log"; wine_done' EXIT
+for _ in $(seq 1 100); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+fail() {
+  echo "$*"
+  echo "--- its output:"
+  tail -20 "$log"
+  [ -z "${pid:-}" ] || kill -9 "$pid" 2>/dev/null || true
+  exit 1
+}
+
+# The shown window titled Pelmit whose size is (or is not, with !) 1024x768, within 60 s.
+find_window() {
+  local want="$1"
+  for _ in $(seq 1 600); do
+    for w in $(xdotool search --onlyvisible --name '^Pelmit$' 2>/dev/null || true); do
+      local size
+      size=$(xdotool getwindowgeometry "$w" 2>/dev/null | awk '/Geometry/ { print $2 }')
+      if { [ "$want" = 1024x768 ] && [ "$size" = 1024x768 ]; } ||
+         { [ "$want" = '!1024x768' ] && [ -n "$size" ] && [ "$size" != 1024x768 ]; }; then
+        echo "$w"
+        return 0
+      fi
+    done
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Esc after `wait` seconds of show; the program must be gone with status 0 within 20 s.
+escape_after() {
+  local window="$1" wait="$2" what="$3"
+  sleep "$wait"
+  kill -0 "$pid" 2>/dev/null || fail "the program ended by itself $what"
+  # As a person does it: a real key press, on the window that has the focus (there is no
+  # window manager to give it).
+  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool key Escape 2>/dev/null
+  for _ in $(seq 1 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "still running 20 s after Esc $what"
+  local code=0
+  wait "$pid" || code=$?
+  pid=""
+  [ "$code" -eq 0 ] || fail "exit status $code after Esc $what"
+  echo "clean exit on Esc $what"
+}
+
+case "$how" in
+  esc)
+    for run in "1|--seed 1|1 s in" "6|--seed 1|6 s in" "2|--seed 1 --from 150|at tick 152"; do
+      IFS='|' read -r wait arguments what <<<"$run"
+      # shellcheck disable=SC2086  # the arguments are words
+      SDL_AUDIODRIVER=dummy "$wine" "$exe" $arguments >"$log" 2>&1 &
+      pid=$!
+      window=$(find_window 1024x768) || fail "no 1024x768 window appeared $what"
+      escape_after "$window" "$wait" "$what"
+    done
+    ;;
+  no-audio)
+    # Wine without its sound drivers: Windows' audio finds no device at all. Wine's window
+    # trace shows the text of the message box's label.
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv=d" \
+      WINEDEBUG=-all,trace+win "$wine" "$exe" --seed 1 >"$log" 2>&1 &
+    pid=$!
+    box=$(find_window '!1024x768') || fail "no message box appeared"
+    grep -aq 'WIN_CreateWindowEx L"Error initializing audio!" L"Static"' "$log" ||
+      fail "the message box does not say \"Error initializing audio!\""
+    echo "message box: Error initializing audio!"
+    # Answered with Return; the box may not take keys yet when it first shows.
+    for _ in $(seq 1 40); do
+      xdotool search --onlyvisible --name '^Pelmit$' 2>/dev/null | grep -qx "$box" || break
+      xdotool windowfocus "$box" 2>/dev/null || true
+      xdotool key Return 2>/dev/null
+      sleep 0.5
+    done
+    window=$(find_window 1024x768) || fail "no show after the message box"
+    escape_after "$window" 3 "in the silent show"
+    ;;
+  *)
+    echo "usage: $0 BUILD_DIR esc|no-audio" >&2
+    exit 2
+    ;;
+esac
