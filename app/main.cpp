@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,14 @@ int main(int argc, char** argv) {
   } catch (const std::invalid_argument& e) {
     std::fprintf(stderr, "pelmit: %s\n\n%s", e.what(), app::UsageText().c_str());
     return 2;
+  }
+  try {
+    // Before anything else: the start-up leaves this folder for the program's own.
+    std::error_code gone;
+    app::ResolvePaths(options, std::filesystem::current_path(gone));
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "pelmit: %s\n", e.what());
+    return EXIT_FAILURE;
   }
   if (options.help) {
     std::fputs(app::UsageText().c_str(), stdout);

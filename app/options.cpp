@@ -59,7 +59,15 @@ struct TOptionSpec {
   TOptionGroup group;
   const char* help;   // may span lines; continuation lines are indented by the printer
   std::function<void(TOptions&, const std::string&)> apply;
+  std::string TOptions::*path = nullptr;  // where an option naming a file or folder keeps it
 };
+
+// An option whose value is a file or folder, kept as given until ResolvePaths.
+TOptionSpec PathOption(const char* name, const char* value, TOptionGroup group, const char* help,
+                       std::string TOptions::*path) {
+  return {name, value, group, help, [path](TOptions& o, const std::string& v) { o.*path = v; },
+          path};
+}
 
 const std::vector<TOptionSpec>& OptionTable() {
   static const std::vector<TOptionSpec> table = {
@@ -96,17 +104,17 @@ const std::vector<TOptionSpec>& OptionTable() {
        "one animation step per drawn frame, even when frames come\n"
        "late (slow motion on a slow machine, as originally designed)",
        [](TOptions& o, const std::string&) { o.strictFrames = true; }},
-      {"--capture", "DIR", ogCapture,
-       "render without a display on a virtual clock (60 frames per\n"
-       "second) and write the frame shown at each tick of --at to\n"
-       "DIR/tickNNN.png",
-       [](TOptions& o, const std::string& v) { o.captureDir = v; }},
+      PathOption("--capture", "DIR", ogCapture,
+                 "render without a display on a virtual clock (60 frames per\n"
+                 "second) and write the frame shown at each tick of --at to\n"
+                 "DIR/tickNNN.png",
+                 &TOptions::captureDir),
       {"--at", "T1,T2,...", ogCapture, "the ticks --capture saves",
        [](TOptions& o, const std::string& v) { o.captureTicks = ParseTicks(v); }},
-      {"--record", "FILE", ogCapture,
-       "render without a display on the virtual clock and write the\n"
-       "show, with its music, as a video (needs ffmpeg)",
-       [](TOptions& o, const std::string& v) { o.recordPath = v; }},
+      PathOption("--record", "FILE", ogCapture,
+                 "render without a display on the virtual clock and write the\n"
+                 "show, with its music, as a video (needs ffmpeg)",
+                 &TOptions::recordPath),
       {"--until", "T", ogCapture,
        "end a capture, recording or benchmark at tick T (a\n"
        "recording ends at 295)",
@@ -197,6 +205,25 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
   }
   CheckCombinations(o);
   return o;
+}
+
+void ResolvePaths(TOptions& options, const std::filesystem::path& folder) {
+  for (const TOptionSpec& spec : OptionTable()) {
+    if (!spec.path) continue;
+    std::string& given = options.*spec.path;
+    if (given.empty() || given.front() == '/') continue;
+    if (folder.empty()) {
+      throw std::runtime_error(std::string(spec.name) + ": " + given +
+                               " is relative, and the folder it is relative to is gone");
+    }
+    // "./" parts are dropped so that messages name the place plainly; ".." is kept, as the
+    // file system follows it (through a link, it leads elsewhere than the text suggests).
+    std::filesystem::path absolute = folder;
+    for (const std::filesystem::path& part : std::filesystem::path(given)) {
+      if (part != ".") absolute /= part;
+    }
+    given = absolute.string();
+  }
 }
 
 std::string UsageText() {

@@ -4,6 +4,7 @@
 // measuring it.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,7 +29,7 @@ struct TOptions {
   int fromTick = 0;                     // start the show at this tick, its state as it is there
   int randomAtTick = -1;                // press space at this tick (-1: never)
 
-  // Capture and recording.
+  // Capture and recording. Paths are absolute once ResolvePaths has run.
   std::string captureDir;               // headless: PNG frames at these ticks into this folder
   std::set<int> captureTicks;
   std::string recordPath;               // headless: the show as a video file
@@ -51,8 +52,16 @@ struct TOptions {
 // The earliest tick at which space starts random mode: the show has ended by then.
 constexpr int kFirstRandomTick = 288;
 
-// Throws std::invalid_argument with a message naming the bad argument.
+// Throws std::invalid_argument with a message naming the bad argument. Paths stay as given.
 TOptions ParseOptions(const std::vector<std::string>& args);
+
+// Makes every path the options name absolute against `folder`, the one the program was
+// started in. The start-up enters the program's own folder (its data is found from there),
+// where a relative path would name another place, so main calls this first. An option that
+// names a file or folder is marked as such in the option table, which is all it takes for
+// it to be resolved here too. An empty `folder` (the caller's was removed) leaves only absolute
+// paths usable: throws std::runtime_error naming the option of a relative one.
+void ResolvePaths(TOptions& options, const std::filesystem::path& folder);
 std::string UsageText();
 
 }  // namespace app

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the program, pelmit_<version>_amd64.deb, into the current
-# folder (or the folder given), and checks it with lintian when lintian is installed.
+# Builds the Debian package of the program, pelmit_<version>_amd64.deb, into out/ in the
+# checkout (ignored by git; or into the folder given), and checks it with lintian when
+# lintian is installed.
 # Its dependencies are read from the binary by dpkg-shlibdeps, not listed by hand.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-out="$(mkdir -p "${1:-$PWD}" && cd "${1:-$PWD}" && pwd)"
+out="$(mkdir -p "${1:-$here/out}" && cd "${1:-$here/out}" && pwd)"
 "$here/tools/install-deps.sh"
 build="$here/build-package"
 # The changelog is dated by the last commit, so the same tree makes the same package.

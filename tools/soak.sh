@@ -5,7 +5,8 @@
 # mode, on a program that ends by itself, or on an exit that is not clean.
 #
 # Usage: tools/soak.sh MINUTES [PELMIT]
-#   PELMIT defaults to build-rel/app/pelmit. Environment:
+#   PELMIT defaults to build-rel/app/pelmit, which is built first (a release build; what it
+#   and the soak need is installed as tools/run-intro.sh does). Environment:
 #   SOAK_SHOW_SECONDS  wall seconds before the closing logo is looked for (default 280: the
 #                      show cannot reach it sooner)
 #   SOAK_SHOW_LIMIT    wall seconds the show may take at most (default 1800)
@@ -31,7 +32,16 @@ if ! [[ "$minutes" =~ ^[0-9]+$ ]] || [ "$minutes" -lt 1 ]; then
   echo "soak: MINUTES must be a whole number of minutes, 1 or more" >&2
   exit 2
 fi
-[ -x "$pelmit" ] || { echo "soak: no program at $pelmit (build it first)" >&2; exit 2; }
+if [ $# -lt 2 ]; then
+  "$here/tools/install-deps.sh"
+  build="$here/build-rel"
+  # A build folder set up by hand keeps its own settings.
+  [ -f "$build/CMakeCache.txt" ] ||
+    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DINTRO_TESTS=OFF -DINTRO_BENCH=OFF \
+      >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target pelmit
+fi
+[ -x "$pelmit" ] || { echo "soak: no program at $pelmit" >&2; exit 2; }
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "soak: $tool is not installed" >&2; exit 2; }
 done

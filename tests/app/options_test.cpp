@@ -63,6 +63,46 @@ TEST(Options, ARecordingEndsAfterTheOfferOfRandomModeUnlessToldOtherwise) {
   EXPECT_EQ(ParseOptions({"--record", "a.mp4", "--until", "30"}).EndTick(), 30);
 }
 
+// Every path an option names ends up absolute in the caller's folder, spelt plainly: the
+// program works from its own folder once started.
+TEST(Options, PathsAreResolvedAgainstTheCallersFolder) {
+  struct Case {
+    std::string capture, record;
+    std::string captureDir, recordPath;
+  };
+  const Case cases[] = {
+      {"shots", "clip.mp4", "/home/u/shots", "/home/u/clip.mp4"},
+      {"./a/./b/", "./v.mp4", "/home/u/a/b/", "/home/u/v.mp4"},
+      {"../up", "sub/../v.mp4", "/home/u/../up", "/home/u/sub/../v.mp4"},
+      {"/abs/shots", "/abs/v.mp4", "/abs/shots", "/abs/v.mp4"},
+  };
+  for (const Case& c : cases) {
+    app::TOptions o = ParseOptions({"--capture", c.capture, "--at", "1", "--record", c.record});
+    EXPECT_EQ(o.captureDir, c.capture) << "parsing keeps what was given";
+    app::ResolvePaths(o, "/home/u");
+    EXPECT_EQ(o.captureDir, c.captureDir);
+    EXPECT_EQ(o.recordPath, c.recordPath);
+  }
+  app::TOptions none = ParseOptions({"--seed", "3"});
+  app::ResolvePaths(none, "/home/u");
+  EXPECT_TRUE(none.captureDir.empty());
+  EXPECT_TRUE(none.recordPath.empty());
+}
+
+// A caller's folder that was removed cannot anchor a relative path; an absolute one still works.
+TEST(Options, ARelativePathWithoutTheCallersFolderIsAnError) {
+  app::TOptions absolute = ParseOptions({"--record", "/abs/v.mp4"});
+  app::ResolvePaths(absolute, {});
+  EXPECT_EQ(absolute.recordPath, "/abs/v.mp4");
+  app::TOptions relative = ParseOptions({"--record", "v.mp4"});
+  try {
+    app::ResolvePaths(relative, {});
+    ADD_FAILURE() << "accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "--record: v.mp4 is relative, and the folder it is relative to is gone");
+  }
+}
+
 TEST(Options, BadArgumentsAreNamed) {
   struct Case {
     std::vector<std::string> args;

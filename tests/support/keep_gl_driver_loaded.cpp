@@ -1,7 +1,10 @@
 // Mesa's software driver keeps a few buffers for feedback mode past the end of a context. When
-// the last context goes, SDL unloads the driver, and the leak checker can then no longer name
-// the library those buffers came from, so its suppressions miss them. Holding the GL library
-// for the whole run keeps the driver loaded and its allocations attributable.
+// the last context goes, SDL unloads the driver: the buffers are then unreachable, and the leak
+// checker's fast unwinder, stopping at the first frame of the driver (built without frame
+// pointers), can name no library for them, so its suppressions miss them on some processors.
+// Holding the GL library for the whole run keeps the buffers reachable, so they are no leak at
+// all. Every test program links this (tests/CMakeLists.txt); the slow unwinder, which would let
+// the suppressions name the driver instead, makes the GL tests many times slower.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
