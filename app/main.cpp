@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/fullscreen_viewer.h"
 #include "platform/message_box.h"
+#include "platform/os/environment.h"
 #include "text/register_text_classes.h"
 
 namespace {
@@ -84,6 +85,7 @@ int RunIntro(const app::TOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::os::UseParentConsole();
   app::TOptions options;
   try {
     options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

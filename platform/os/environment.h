@@ -16,6 +16,11 @@ std::filesystem::path ExecutablePath();
 // driver choice there).
 void SetEnvironment(const std::string& name, const std::string& value);
 
+// A windowed program (on Windows, one that opens no console of its own when started from the
+// desktop) writes its messages to the console it was started from, when it was and they have
+// nowhere else to go. Called first thing in main; nothing to do elsewhere.
+void UseParentConsole();
+
 // Whether `stream` writes to a terminal (a console), where progress may redraw its line.
 bool IsTerminal(std::FILE* stream);
 

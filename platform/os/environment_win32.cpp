@@ -29,6 +29,18 @@ void SetEnvironment(const std::string& name, const std::string& value) {
   SetEnvironmentVariableA(name.c_str(), value.c_str());
 }
 
+void UseParentConsole() {
+  const auto valid = [](DWORD which) {
+    return GetFileType(GetStdHandle(which)) != FILE_TYPE_UNKNOWN;
+  };
+  const bool out = valid(STD_OUTPUT_HANDLE);
+  const bool err = valid(STD_ERROR_HANDLE);
+  // Redirected to a file or a pipe, or given no console to go to: left as they are.
+  if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!out) std::freopen("CONOUT$", "w", stdout);
+  if (!err) std::freopen("CONOUT$", "w", stderr);
+}
+
 bool IsTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
 // Every Windows session that runs a program has a desktop.
