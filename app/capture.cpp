@@ -1,10 +1,14 @@
 #include "app/capture.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
+#include "app/interruption.h"
 #include "app/mainform.h"
 #include "app/png_capture.h"
 #include "app/progress.h"
@@ -12,8 +16,6 @@
 #include "audio/offline_mpt_player.h"
 #include "platform/cadencer.h"
 #include "platform/fullscreen_viewer.h"
-#include "platform/os/environment.h"
-#include "platform/os/interrupt.h"
 
 namespace app {
 namespace {
@@ -48,15 +50,15 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
     recorder_ =
         Checked("record", [&] { return std::make_unique<TVideoRecorder>(options_.recordPath); });
     // A refusing ffmpeg shows as a failed write, which says why, not as a silent death.
-    platform::os::IgnoreBrokenPipes();
+    signal(SIGPIPE, SIG_IGN);
   }
   const int first = options_.fromTick;
   const int last = options_.EndTick();
   if (recorder_ || (png_ && last - first >= kLongCaptureTicks)) {
     progress_ = std::make_unique<TProgress>(recorder_ ? "record" : "capture", first, last, stderr,
-                                            platform::os::IsTerminal(stderr));
+                                            isatty(STDERR_FILENO) != 0);
   }
-  interruption_ = std::make_unique<platform::os::TInterruptWatch>();
+  interruption_ = std::make_unique<TInterruption>();
   form_.GLFullScreenViewer1->OnAfterRender = [this] { AfterRender(); };
 }
 
@@ -73,7 +75,7 @@ void TCapture::Stop() {
 void TCapture::AfterRender() {
   if (interruptedBy_) return;
   const int tick = form_.State().Tick;
-  if (const int signal = platform::os::TInterruptWatch::Pending()) {
+  if (const int signal = TInterruption::Pending()) {
     interruptedBy_ = signal;
     interruptedAt_ = tick;
     Stop();
@@ -114,11 +116,10 @@ void TCapture::AppendVideoFrames() {
 
 int TCapture::Finish() {
   if (progress_) progress_->Close();
-  const int signal = interruptedBy_ ? interruptedBy_ : platform::os::TInterruptWatch::Pending();
-  const std::string named = signal ? platform::os::TInterruptWatch::Name(signal) : "";
-  const char* name = named.c_str();
+  const int signal = interruptedBy_ ? interruptedBy_ : TInterruption::Pending();
+  const char* name = signal ? sigabbrev_np(signal) : nullptr;
   if (signal && !recorder_) {
-    std::fprintf(stderr, "capture: interrupted by %s at tick %d; the frames saved so far stay\n",
+    std::fprintf(stderr, "capture: interrupted by SIG%s at tick %d; the frames saved so far stay\n",
                  name, interruptedAt_);
   }
   if (recorder_) {
@@ -128,19 +129,19 @@ int TCapture::Finish() {
       recorder_->Finish();
     } catch (const std::runtime_error& e) {
       if (!signal) throw std::runtime_error(std::string("record: ") + e.what());
-      std::fprintf(stderr, "record: interrupted by %s at tick %d; nothing was kept: %s\n", name,
+      std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; nothing was kept: %s\n", name,
                    interruptedAt_, e.what());
-      return platform::os::TInterruptWatch::ExitStatus(signal);
+      return TInterruption::ExitStatus(signal);
     }
     if (signal) {
-      std::fprintf(stderr, "record: interrupted by %s at tick %d; the %.1f s recorded are in %s\n",
+      std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; the %.1f s recorded are in %s\n",
                    name, interruptedAt_, seconds, recorder_->Path().c_str());
     } else {
       std::fprintf(stderr, "record: %d frames (%s) written to %s\n", recorder_->FramesWritten(),
                    Clock(seconds).c_str(), recorder_->Path().c_str());
     }
   }
-  return signal ? platform::os::TInterruptWatch::ExitStatus(signal) : 0;
+  return signal ? TInterruption::ExitStatus(signal) : 0;
 }
 
 }  // namespace app

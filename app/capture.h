@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/options.h"
-#include "platform/os/interrupt.h"
 
 namespace audio {
 class OfflineMptPlayer;
@@ -18,6 +17,7 @@ class OfflineMptPlayer;
 namespace app {
 
 class Tmainform;
+class TInterruption;
 class TPngCapture;
 class TProgress;
 class TVideoRecorder;
@@ -32,8 +32,7 @@ class TCapture {
   TCapture& operator=(const TCapture&) = delete;
 
   // Completes the run after the show stopped: the video gets its name once checked whole.
-  // Returns the exit status (the system's for an interrupted program: 128 + the signal's
-  // number on POSIX systems); throws
+  // Returns the exit status (128 + the signal's number for an interrupted run); throws
   // naming the file and why when the video cannot be made.
   int Finish();
 
@@ -48,7 +47,7 @@ class TCapture {
   std::unique_ptr<TPngCapture> png_;
   std::unique_ptr<TVideoRecorder> recorder_;
   std::unique_ptr<TProgress> progress_;
-  std::unique_ptr<platform::os::TInterruptWatch> interruption_;
+  std::unique_ptr<TInterruption> interruption_;
   std::set<int> saved_;
   std::vector<float> music_;
   double firstFrameTime_ = 0;  // the clock's time at the video's first frame

@@ -1,14 +1,13 @@
 #pragma once
 // ffmpeg as a child process fed through pipes: the picture on its standard input, the music
-// on descriptor 3, and the file it writes on descriptor 4 (where the system names
-// descriptors; else it opens the file by its name). It runs in a process group of its own, so a Ctrl-C reaches only us and we decide how
+// on descriptor 3, and the file it writes on descriptor 4 (named /dev/fd/4 on its command
+// line). It runs in a process group of its own, so a Ctrl-C reaches only us and we decide how
 // it ends; its messages are kept (in memory, not on a disk) to name the cause of a failure.
 
-#include <memory>
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
-
-#include "platform/os/process.h"
 
 namespace app {
 
@@ -32,10 +31,14 @@ class TFfmpegProcess {
   std::string LastMessage() const;
 
  private:
-  std::unique_ptr<platform::os::TChildProcess> child_;
+  pid_t pid_ = -1;
   int video_ = -1;
   int audio_ = -1;
   int messages_ = -1;
+  int status_ = 0;
 };
+
+// Whether `program` is an executable file in one of PATH's folders.
+bool FoundOnPath(const std::string& program);
 
 }  // namespace app

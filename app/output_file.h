@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/os/files.h"
-
 namespace app {
 
 class TOutputFile {
@@ -24,9 +22,7 @@ class TOutputFile {
 
   const std::string& Path() const { return path_; }
   // Open for reading and writing; another process may write it through /dev/fd.
-  int Descriptor() const { return file_.fd; }
-  // The stand-in's hidden name, "" when it has none.
-  const std::string& TemporaryName() const { return file_.temporaryName; }
+  int Descriptor() const { return fd_; }
   // Appends bytes; throws naming the file and why (a full disk, say).
   void Write(const std::uint8_t* data, std::size_t size);
   // Its size now.
@@ -36,7 +32,8 @@ class TOutputFile {
 
  private:
   std::string path_;
-  platform::os::TUnnamedFile file_;
+  std::string namedTemp_;  // the fallback's temporary name, empty for an unnamed file
+  int fd_ = -1;
   bool published_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/video_recorder.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include "app/ffmpeg_process.h"
 #include "app/media_check.h"
 #include "platform/offscreen_context.h"
-#include "platform/os/files.h"
-#include "platform/os/process.h"
 
 namespace app {
 namespace {
@@ -37,8 +36,9 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 }
 
 bool DiskFull(int fd) {
-  const long long free = platform::os::FreeBytes(fd);
-  return free >= 0 && static_cast<unsigned long long>(free) < kFullDiskBytes;
+  struct statvfs fs {};
+  return fstatvfs(fd, &fs) == 0 &&
+         static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kFullDiskBytes;
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ TVideoRecorder::TVideoRecorder(const std::string& path) : output_(path), queue_(
   if (ext != ".mp4" && ext != ".m4v" && ext != ".mov") {
     throw std::runtime_error("cannot record " + path + ": name it .mp4, .m4v or .mov");
   }
-  if (!platform::os::FoundOnPath("ffmpeg")) {
+  if (!FoundOnPath("ffmpeg")) {
     throw std::runtime_error("cannot record " + path +
                              ": ffmpeg is not installed (no ffmpeg on PATH)");
   }
@@ -67,11 +67,8 @@ void TVideoRecorder::Start(int width, int height) {
   height_ = height;
   order_ = platform::NativePixelOrder();
   const std::string ext = std::filesystem::path(output_.Path()).extension().string();
-  // ffmpeg writes the descriptor it gets as 4, or the file's stand-in by its hidden name;
-  // neither name says anything of the container.
+  // ffmpeg writes /dev/fd/4, whose name says nothing of the container.
   const std::string container = ext == ".mov" ? "mov" : "mp4";
-  std::string target = platform::os::HandedFileName(4);
-  if (target.empty()) target = output_.TemporaryName();
   ffmpeg_ = std::make_unique<TFfmpegProcess>(
       std::vector<std::string>{
           "ffmpeg", "-nostdin", "-y", "-loglevel", "error",
@@ -91,7 +88,7 @@ void TVideoRecorder::Start(int width, int height) {
           // threads cost a third more processor time for the same frames.
           "-c:v", "libx264", "-preset", "ultrafast", "-threads", "1", "-crf", "20",
           "-pix_fmt", "yuv420p",
-          "-c:a", "aac", "-b:a", "192k", "-f", container, "file:" + target},
+          "-c:a", "aac", "-b:a", "192k", "-f", container, "file:/dev/fd/4"},
       output_.Descriptor());
   writer_ = std::thread([this] { WriteFrames(); });
 }
