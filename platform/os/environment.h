@@ -16,10 +16,12 @@ std::filesystem::path ExecutablePath();
 // driver choice there).
 void SetEnvironment(const std::string& name, const std::string& value);
 
-// A windowed program (on Windows, one that opens no console of its own when started from the
-// desktop) writes its messages to the console it was started from, when it was and they have
-// nowhere else to go. Called first thing in main; nothing to do elsewhere.
-void UseParentConsole();
+// The standard streams as the program was handed them, made fit to use; called first thing in
+// main. A closed one (`2>&-`) is opened on the null device, so that no file the program opens
+// later takes its number and gets its messages. On Windows a windowed program (one that opens
+// no console of its own when started from the desktop) started from a console writes there,
+// unless its output was redirected.
+void OpenStandardStreams();
 
 // Whether `stream` writes to a terminal (a console), where progress may redraw its line.
 bool IsTerminal(std::FILE* stream);

@@ -6,6 +6,7 @@
 #endif
 #include <windows.h>
 
+#include <fcntl.h>
 #include <io.h>
 
 #include <cstdlib>
@@ -29,16 +30,23 @@ void SetEnvironment(const std::string& name, const std::string& value) {
   SetEnvironmentVariableA(name.c_str(), value.c_str());
 }
 
-void UseParentConsole() {
+void OpenStandardStreams() {
   const auto valid = [](DWORD which) {
     return GetFileType(GetStdHandle(which)) != FILE_TYPE_UNKNOWN;
   };
   const bool out = valid(STD_OUTPUT_HANDLE);
   const bool err = valid(STD_ERROR_HANDLE);
-  // Redirected to a file or a pipe, or given no console to go to: left as they are.
-  if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
-  if (!out) std::freopen("CONOUT$", "w", stdout);
-  if (!err) std::freopen("CONOUT$", "w", stderr);
+  // Redirected to a file or a pipe: left as they are.
+  if (!(out && err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (!out) std::freopen("CONOUT$", "w", stdout);
+    if (!err) std::freopen("CONOUT$", "w", stderr);
+  }
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (_get_osfhandle(fd) != -1) continue;
+    // The lowest free number is this one: the lower ones are open by now.
+    const int opened = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+    if (opened >= 0 && opened != fd) _close(opened);
+  }
 }
 
 bool IsTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
