@@ -35,7 +35,6 @@ int RunIntro(const app::TOptions& options) {
   if (options.Headless()) {
     // Nothing is shown, and time is virtual: 60 frames and the timer's events per second of
     // show, however long each frame takes to render.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::TGLFullScreenViewer::SetPresentation(platform::vpHeadless);
     clock = std::make_unique<platform::TVirtualClock>();
     auto offlinePlayer = std::make_unique<audio::OfflineMptPlayer>();

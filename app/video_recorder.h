@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/frame_queue.h"
-#include "app/output_file.h"
+#include "platform/os/output_file.h"
 #include "platform/offscreen_context.h"
 
 namespace app {
@@ -45,7 +45,7 @@ class TVideoRecorder {
   void WriteFrames();
   [[noreturn]] void Fail(const std::string& why) const;
 
-  TOutputFile output_;
+  platform::os::TOutputFile output_;
   std::unique_ptr<TFfmpegProcess> ffmpeg_;
   TFrameQueue queue_;
   std::thread writer_;

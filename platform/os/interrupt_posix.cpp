@@ -11,11 +11,13 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t g_pending = 0;
+volatile std::sig_atomic_t g_group = 0;
 struct sigaction g_previous[std::size(kSignals)];
 
 void OnSignal(int signal) {
   if (g_pending != 0) {
     // Asked twice: the user does not want to wait for the file to be closed.
+    if (g_group > 0) kill(-g_group, SIGKILL);
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigaction(signal, &fallback, nullptr);
@@ -54,6 +56,10 @@ std::string TInterruptWatch::Name(int request) {
 }
 
 int TInterruptWatch::ExitStatus(int request) { return 128 + request; }
+
+void TInterruptWatch::EndAlongside(long long group) {
+  g_group = static_cast<std::sig_atomic_t>(group);
+}
 
 void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
 

@@ -47,6 +47,9 @@ std::string TInterruptWatch::Name(int request) {
 // What a program ended by Ctrl-C returns (STATUS_CONTROL_C_EXIT).
 int TInterruptWatch::ExitStatus(int /*request*/) { return static_cast<int>(0xC000013AL); }
 
+// The child's job ends with the program, however it ends (TChildProcess).
+void TInterruptWatch::EndAlongside(long long /*group*/) {}
+
 // Windows raises no signal for a write to a closed pipe: the write fails.
 void IgnoreBrokenPipes() {}
 

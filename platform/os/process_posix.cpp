@@ -1,6 +1,7 @@
 #include "platform/os/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -11,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -40,7 +43,22 @@ std::pair<int, int> MakePipe(int bytes) {
   const int readEnd = Lifted(fds[0]);
   const int writeEnd = Lifted(fds[1]);
   fcntl(writeEnd, F_SETPIPE_SZ, bytes);  // a smaller pipe only costs time
+  // A write waits in poll instead, where its caller can see the reader stall.
+  fcntl(writeEnd, F_SETFL, fcntl(writeEnd, F_GETFL) | O_NONBLOCK);
   return {readEnd, writeEnd};
+}
+
+long long WriteWithin(int fd, const void* data, std::size_t size, int milliseconds) {
+  bool waited = false;
+  for (;;) {
+    const ssize_t done = write(fd, data, size);
+    if (done >= 0) return done;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN || waited) return errno == EAGAIN ? 0 : -1;  // EPIPE: the reader is gone
+    pollfd ready{fd, POLLOUT, 0};
+    if (poll(&ready, 1, milliseconds) == 0) return 0;
+    waited = true;
+  }
 }
 
 int MakeScratchFile(const char* name) {
@@ -119,22 +137,56 @@ TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
     throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(error));
   }
   id_ = pid;
+  group_ = pid;
 }
 
 TChildProcess::~TChildProcess() {
-  if (id_ > 0) Wait();
+  Kill();
+  Wait();
 }
 
 void TChildProcess::Kill() {
-  if (id_ > 0) kill(static_cast<pid_t>(id_), SIGKILL);
+  // Its group is its own: the kill reaches whatever it started, too.
+  if (id_ > 0) kill(-static_cast<pid_t>(id_), SIGKILL);
+}
+
+bool TChildProcess::Ended() const {
+  if (id_ <= 0) return true;
+  // Seen ended but not yet waited for, so that its group's number is not yet free.
+  siginfo_t info{};
+  const int seen = waitid(P_PID, static_cast<id_t>(id_), &info, WEXITED | WNOHANG | WNOWAIT);
+  return (seen == 0 && info.si_pid == static_cast<pid_t>(id_)) || (seen < 0 && errno != EINTR);
+}
+
+long long TChildProcess::ProcessorTime() const {
+  std::ifstream in("/proc/" + std::to_string(id_) + "/stat");
+  std::string line;
+  if (id_ <= 0 || !std::getline(in, line)) return -1;
+  // The name in parentheses may hold spaces; the fields after it are numbers.
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return -1;
+  long long fields[15] = {};
+  char state = 0;
+  if (std::sscanf(line.c_str() + close + 1,
+                  " %c %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld",
+                  &state, &fields[0], &fields[1], &fields[2], &fields[3], &fields[4], &fields[5],
+                  &fields[6], &fields[7], &fields[8], &fields[9], &fields[10], &fields[11],
+                  &fields[12], &fields[13]) != 15) {
+    return -1;
+  }
+  // utime, stime, cutime and cstime: the 14th to 17th fields of the line, in clock ticks.
+  return fields[10] + fields[11] + fields[12] + fields[13];
 }
 
 bool TChildProcess::Wait() {
   if (id_ > 0) {
+    // Whatever it started goes with it.
+    kill(-static_cast<pid_t>(id_), SIGKILL);
     int status = 0;
     while (waitpid(static_cast<pid_t>(id_), &status, 0) < 0 && errno == EINTR) {
     }
     id_ = -1;
+    group_ = 0;
     succeeded_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   return succeeded_;

@@ -10,6 +10,8 @@
 #include <io.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -69,12 +71,59 @@ constexpr unsigned char kPipe = 0x08;
 
 }  // namespace
 
+// A named pipe, so that our end can be written with a time limit (overlapped); the child's
+// end is an ordinary one.
 std::pair<int, int> MakePipe(int bytes) {
-  int fds[2];
-  if (_pipe(fds, static_cast<unsigned>(bytes), _O_BINARY | _O_NOINHERIT) != 0) {
-    throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+  static std::atomic<unsigned> counter{0};
+  const std::wstring name = L"\\\\.\\pipe\\pelmit-" + std::to_wstring(GetCurrentProcessId()) +
+                            L"-" + std::to_wstring(counter++);
+  const HANDLE writeEnd = CreateNamedPipeW(
+      name.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+      PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, static_cast<DWORD>(bytes), 0, 0,
+      nullptr);
+  if (writeEnd == INVALID_HANDLE_VALUE) {
+    throw std::runtime_error("cannot make a pipe: " + LastError());
   }
-  return {fds[0], fds[1]};
+  const HANDLE readEnd =
+      CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (readEnd == INVALID_HANDLE_VALUE) {
+    const std::string why = LastError();
+    CloseHandle(writeEnd);
+    throw std::runtime_error("cannot make a pipe: " + why);
+  }
+  return {_open_osfhandle(reinterpret_cast<intptr_t>(readEnd), _O_BINARY | _O_RDONLY),
+          _open_osfhandle(reinterpret_cast<intptr_t>(writeEnd), _O_BINARY | _O_WRONLY)};
+}
+
+long long WriteWithin(int fd, const void* data, std::size_t size, int milliseconds) {
+  const HANDLE pipe = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  OVERLAPPED write{};
+  write.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!write.hEvent) {
+    errno = EIO;
+    return -1;
+  }
+  DWORD done = 0;
+  const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  long long result = -1;
+  if (WriteFile(pipe, data, want, &done, &write)) {
+    result = done;
+  } else if (GetLastError() == ERROR_IO_PENDING) {
+    // Not taken in time: the write is called off, keeping what went through.
+    if (WaitForSingleObject(write.hEvent, static_cast<DWORD>(milliseconds)) == WAIT_TIMEOUT) {
+      CancelIoEx(pipe, &write);
+    }
+    if (GetOverlappedResult(pipe, &write, &done, TRUE) ||
+        GetLastError() == ERROR_OPERATION_ABORTED) {
+      result = done;
+    } else {
+      errno = EPIPE;
+    }
+  } else {
+    errno = EPIPE;  // the reader has gone (ERROR_NO_DATA, ERROR_BROKEN_PIPE)
+  }
+  CloseHandle(write.hEvent);
+  return result;
 }
 
 int MakeScratchFile(const char* name) {
@@ -172,26 +221,74 @@ TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
 
   std::wstring line;
   for (const std::string& a : arguments) AppendQuoted(line, Wide(a));
+  // The group is a job: it takes in whatever the child starts, and ends when the last handle
+  // to it closes, so the child never outlives us however we end.
+  const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (job) SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+
   PROCESS_INFORMATION process{};
-  // A group of its own: the console's Ctrl-C reaches only us and we decide how it ends.
+  // A console group of its own: the console's Ctrl-C reaches only us and we decide how it
+  // ends. Held until it is in the job, so that nothing it starts escapes.
   const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup,
-                                      &process);
+                                      CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED, nullptr,
+                                      nullptr, &startup, &process);
   const std::string why = started ? std::string() : LastError();
   for (HANDLE h : handles) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
-  if (!started) throw std::runtime_error("cannot start " + arguments[0] + ": " + why);
+  if (!started) {
+    if (job) CloseHandle(job);
+    throw std::runtime_error("cannot start " + arguments[0] + ": " + why);
+  }
+  if (job) AssignProcessToJobObject(job, process.hProcess);
+  ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   id_ = reinterpret_cast<intptr_t>(process.hProcess);
+  group_ = reinterpret_cast<intptr_t>(job);
 }
 
 TChildProcess::~TChildProcess() {
-  if (id_ != -1) Wait();
+  Kill();
+  Wait();
 }
 
 void TChildProcess::Kill() {
-  if (id_ != -1) TerminateProcess(reinterpret_cast<HANDLE>(static_cast<intptr_t>(id_)), 1);
+  if (group_ != 0) {
+    TerminateJobObject(reinterpret_cast<HANDLE>(static_cast<intptr_t>(group_)), 1);
+  } else if (id_ != -1) {
+    TerminateProcess(reinterpret_cast<HANDLE>(static_cast<intptr_t>(id_)), 1);
+  }
+}
+
+bool TChildProcess::Ended() const {
+  return id_ == -1 ||
+         WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<intptr_t>(id_)), 0) !=
+             WAIT_TIMEOUT;
+}
+
+// In 100 ns units, for the whole job where there is one.
+long long TChildProcess::ProcessorTime() const {
+  if (id_ == -1) return -1;
+  if (group_ != 0) {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION used{};
+    if (QueryInformationJobObject(reinterpret_cast<HANDLE>(static_cast<intptr_t>(group_)),
+                                  JobObjectBasicAccountingInformation, &used, sizeof(used),
+                                  nullptr)) {
+      return used.TotalUserTime.QuadPart + used.TotalKernelTime.QuadPart;
+    }
+  }
+  FILETIME created, ended, kernel, user;
+  if (!GetProcessTimes(reinterpret_cast<HANDLE>(static_cast<intptr_t>(id_)), &created, &ended,
+                       &kernel, &user)) {
+    return -1;
+  }
+  const auto ticks = [](FILETIME t) {
+    return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                  t.dwLowDateTime);
+  };
+  return ticks(kernel) + ticks(user);
 }
 
 bool TChildProcess::Wait() {
@@ -202,6 +299,13 @@ bool TChildProcess::Wait() {
     succeeded_ = GetExitCodeProcess(process, &status) && status == 0;
     CloseHandle(process);
     id_ = -1;
+  }
+  if (group_ != 0) {
+    // Whatever it started goes with it.
+    const HANDLE job = reinterpret_cast<HANDLE>(static_cast<intptr_t>(group_));
+    TerminateJobObject(job, 1);
+    CloseHandle(job);
+    group_ = 0;
   }
   return succeeded_;
 }

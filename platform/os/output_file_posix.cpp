@@ -1,4 +1,4 @@
-#include "app/output_file.h"
+#include "platform/os/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,54 +11,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace app {
+namespace platform::os {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A hidden name beside the result: ".NAME" followed by `suffix`.
-std::string HiddenSibling(const std::string& path, const std::string& suffix) {
-  std::string name(1, '.');
-  name += fs::path(path).filename().string();
-  name += suffix;
-  return (fs::path(path).parent_path() / name).string();
-}
-
-std::string FolderOf(const std::string& path) {
-  const fs::path parent = fs::path(path).parent_path();
-  return parent.empty() ? std::string(".") : parent.string();
-}
-
-
 }  // namespace
-
-void TOutputFile::Fail(const std::string& why) const {
-  throw std::runtime_error("cannot write " + path_ + ": " + why);
-}
-
-std::string OutputProblem(const std::string& path, int error) {
-  const std::string folder = FolderOf(path);
-  switch (error) {
-    case ENOENT:
-      return "the folder " + folder + " does not exist";
-    case ENOTDIR:
-      return folder + " is not a folder";
-    case EROFS:
-      return "the folder " + folder + " is on a read-only file system";
-    case EACCES:
-    case EPERM:
-      return "the folder " + folder + " is not writable";
-    case ENOSPC:
-    case EDQUOT:
-      return "no space left on the disk of " + folder;
-    case EISDIR:
-      return "it is a folder";
-    case EEXIST:
-      return "another program made it while this one was written; it is left as it is";
-    default:
-      return std::strerror(error);
-  }
-}
 
 TOutputFile::TOutputFile(std::string path, bool overwrite)
     : path_(std::move(path)), target_(path_) {
@@ -182,4 +140,4 @@ void TOutputFile::PublishUnnamed() {
   }
 }
 
-}  // namespace app
+}  // namespace platform::os
