@@ -44,15 +44,6 @@ bool ShowsNothing(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// libwayland finds its server at WAYLAND_DISPLAY (wayland-0 by default) in XDG_RUNTIME_DIR,
-// or at WAYLAND_DISPLAY itself when that is an absolute path.
-bool WaylandReachable() {
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (wayland && wayland[0] == '/') return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  return runtime && runtime[0] == '/';
-}
-
 std::string NoDisplayMessage() {
   return "cannot open a display: " + os::WhyNoDesktop() +
          " (--capture and --record render without one)";
@@ -127,11 +118,13 @@ TGLFullScreenViewer::~TGLFullScreenViewer() {
 // in quick succession fails now and then on some servers.
 bool TGLFullScreenViewer::EnsureVideo() {
   if (videoReady_) return true;
-  // Without a runtime folder or a socket path no Wayland server can be reached, and trying
-  // only prints the client library's complaint (twice) before our own message.
-  const bool chosenHere = g_presentation != vpHeadless && !std::getenv("SDL_VIDEODRIVER") &&
-                          !WaylandReachable();
-  if (chosenHere) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // A driver the system prefers when none is named (x11 where no Wayland server can be
+  // reached: trying one only prints its client library's complaint before our own message).
+  const std::string preferred = g_presentation != vpHeadless && !std::getenv("SDL_VIDEODRIVER")
+                                    ? os::DesktopVideoDriver()
+                                    : std::string();
+  const bool chosenHere = !preferred.empty();
+  if (chosenHere) SDL_SetHint(SDL_HINT_VIDEODRIVER, preferred.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     videoError_ = chosenHere ? NoDisplayMessage()
                              : std::string("cannot open a display: ") + SDL_GetError();

@@ -31,6 +31,11 @@ bool DesktopNamed();
 // Why no window could be shown on it, as words for an error line, once none opened.
 std::string WhyNoDesktop();
 
+// The SDL video driver to ask for when the user names none, or "" to let SDL choose. On
+// POSIX systems x11 where no Wayland server can be reached: trying one only prints its client
+// library's complaint (twice).
+std::string DesktopVideoDriver();
+
 // The SDL video driver that renders with no display at all, or "" where there is none and
 // a hidden window on the desktop's own driver renders instead.
 std::string HeadlessVideoDriver();

@@ -43,6 +43,15 @@ std::string WhyNoDesktop() {
                               : std::string("WAYLAND_DISPLAY=") + wayland);
 }
 
+// libwayland finds its server at WAYLAND_DISPLAY (wayland-0 by default) in XDG_RUNTIME_DIR,
+// or at WAYLAND_DISPLAY itself when that is an absolute path.
+std::string DesktopVideoDriver() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (wayland && wayland[0] == '/') return "";
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return runtime && runtime[0] == '/' ? "" : "x11";
+}
+
 std::string HeadlessVideoDriver() { return "offscreen"; }
 
 }  // namespace platform::os

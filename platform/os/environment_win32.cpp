@@ -56,6 +56,9 @@ bool DesktopNamed() { return true; }
 
 std::string WhyNoDesktop() { return "the desktop does not answer"; }
 
+// SDL has one desktop driver here.
+std::string DesktopVideoDriver() { return ""; }
+
 // SDL's offscreen driver needs EGL, which Windows lacks.
 std::string HeadlessVideoDriver() { return ""; }
 

@@ -30,16 +30,23 @@ done
 
 fail() {
   echo "$*"
-  echo "--- its output:"
-  tail -20 "$log"
+  if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
+    local code=0
+    wait "$pid" || code=$?
+    echo "the program had ended with status $code"
+    pid=""
+  fi
+  echo "--- its output (Wine's traces left out):"
+  grep -av ':trace:' "$log" | tail -20
   [ -z "${pid:-}" ] || kill -9 "$pid" 2>/dev/null || true
   exit 1
 }
 
-# The shown window titled Pelmit whose size is (or is not, with !) 1024x768, within 60 s.
+# The shown window titled Pelmit whose size is (or is not, with !) 1024x768, within 120 s
+# (Wine starts slowly on a busy machine).
 find_window() {
   local want="$1"
-  for _ in $(seq 1 600); do
+  for _ in $(seq 1 1200); do
     for w in $(xdotool search --onlyvisible --name '^Pelmit$' 2>/dev/null || true); do
       local size
       size=$(xdotool getwindowgeometry "$w" 2>/dev/null | awk '/Geometry/ { print $2 }')
