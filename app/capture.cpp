@@ -41,7 +41,8 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
   }
   if (!options_.recordPath.empty()) {
     recorder_ = Checked("record", [&] {
-      return std::make_unique<TVideoRecorder>(options_.recordPath, options_.overwrite);
+      return std::make_unique<TVideoRecorder>(options_.recordPath, options_.overwrite,
+                                              options_.ffmpegProgram);
     });
     // A refusing ffmpeg shows as a failed write, which says why, not as a silent death.
     platform::os::IgnoreBrokenPipes();

@@ -38,14 +38,23 @@ bool DiskFull(int fd) {
 
 }  // namespace
 
-TVideoRecorder::TVideoRecorder(const std::string& path, bool overwrite)
-    : output_(path, overwrite), queue_(kQueueSlots) {
+TVideoRecorder::TVideoRecorder(const std::string& path, bool overwrite,
+                               const std::string& ffmpeg)
+    : output_(path, overwrite),
+      queue_(kQueueSlots),
+      ffmpegProgram_(ffmpeg.empty() ? "ffmpeg" : ffmpeg) {
   if (Container(path).empty()) {
     throw std::runtime_error("cannot record " + path + ": name it .mp4, .m4v or .mov");
   }
-  if (!platform::os::FoundOnPath("ffmpeg")) {
+  if (!ffmpeg.empty()) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(ffmpeg, error)) {
+      throw std::runtime_error("cannot record " + path + ": --ffmpeg names " + ffmpeg +
+                               ", which is not a program file");
+    }
+  } else if (!platform::os::FoundOnPath("ffmpeg")) {
     throw std::runtime_error("cannot record " + path +
-                             ": ffmpeg is not installed (no ffmpeg on PATH)");
+                             ": ffmpeg is not installed (no ffmpeg on PATH; --ffmpeg names one)");
   }
 }
 
@@ -68,7 +77,7 @@ void TVideoRecorder::Start(int width, int height) {
   if (target.empty()) target = output_.TemporaryName();
   ffmpeg_ = std::make_unique<TFfmpegProcess>(
       std::vector<std::string>{
-          "ffmpeg", "-nostdin", "-y", "-loglevel", "error",
+          ffmpegProgram_, "-nostdin", "-y", "-loglevel", "error",
           // The picture as GL reads it: no conversion or flip on our side.
           "-f", "rawvideo", "-pixel_format", order_ == platform::poRGBA ? "rgba" : "bgra",
           "-video_size",
