@@ -1,11 +1,10 @@
 #include "app/ffmpeg_process.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <stdexcept>
 #include <thread>
 
+#include "platform/os/files.h"
 #include "platform/os/interrupt.h"
 
 namespace app {
@@ -50,12 +49,12 @@ TFfmpegProcess::TFfmpegProcess(const std::vector<std::string>& arguments, int ou
         arguments, std::vector<std::pair<int, int>>{
                        {0, videoRead}, {2, messages_}, {3, audioRead}, {4, outputFd}});
   } catch (const std::runtime_error& e) {
-    close(videoRead);
-    close(audioRead);
+    os::CloseDescriptor(videoRead);
+    os::CloseDescriptor(audioRead);
     throw std::runtime_error(std::string("record: ") + e.what());
   }
-  close(videoRead);
-  close(audioRead);
+  os::CloseDescriptor(videoRead);
+  os::CloseDescriptor(audioRead);
   os::TInterruptWatch::EndAlongside(child_->Group());
 }
 
@@ -63,7 +62,7 @@ TFfmpegProcess::~TFfmpegProcess() {
   Kill();
   CloseInputs();
   if (child_) Wait();
-  if (messages_ >= 0) close(messages_);
+  if (messages_ >= 0) os::CloseDescriptor(messages_);
 }
 
 void TFfmpegProcess::Kill() {
@@ -105,8 +104,8 @@ bool TFfmpegProcess::Feed(int fd, const void* data, std::size_t size) {
 }
 
 void TFfmpegProcess::CloseInputs() {
-  if (video_ >= 0) close(video_);
-  if (audio_ >= 0) close(audio_);
+  if (video_ >= 0) os::CloseDescriptor(video_);
+  if (audio_ >= 0) os::CloseDescriptor(audio_);
   video_ = audio_ = -1;
 }
 

@@ -12,6 +12,9 @@ namespace platform::os {
 // nobody writes through it any more.
 long long ReadAt(int fd, void* data, std::size_t size, long long offset);
 
+// Closes one of our descriptors.
+void CloseDescriptor(int fd);
+
 // The file's size, or -1.
 long long FileSize(int fd);
 

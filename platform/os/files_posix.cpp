@@ -12,6 +12,8 @@ long long ReadAt(int fd, void* data, std::size_t size, long long offset) {
   return pread(fd, data, size, static_cast<off_t>(offset));
 }
 
+void CloseDescriptor(int fd) { close(fd); }
+
 long long FileSize(int fd) {
   struct stat st {};
   return fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;

@@ -34,6 +34,8 @@ long long ReadAt(int fd, void* data, std::size_t size, long long offset) {
   return got;
 }
 
+void CloseDescriptor(int fd) { _close(fd); }
+
 long long FileSize(int fd) {
   LARGE_INTEGER size{};
   return GetFileSizeEx(HandleOf(fd), &size) ? size.QuadPart : -1;

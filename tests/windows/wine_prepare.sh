@@ -7,6 +7,10 @@ set -euo pipefail
 source_dir="$1"
 build="$2"
 "$source_dir/tools/build-windows.sh" "$build"
+# The recording test's stand-in encoder (there is no ffmpeg.exe here).
+mkdir -p "$build/fake"
+x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -static -Wall -Wextra \
+  -o "$build/fake/ffmpeg.exe" "$(dirname "$0")/fake_ffmpeg.cpp"
 
 status="$build/wine-status"
 rm -f "$status"

@@ -4,8 +4,12 @@
 #             a few seconds in, and well into the show (--from 150)
 #   no-audio  with no sound device Windows' own message box says "Error initializing audio!";
 #             once it is answered the show runs in silence and Esc ends it with status 0
+#   record    --record with --ffmpeg naming a stand-in encoder (there is no ffmpeg.exe here):
+#             the picture and the music reach it through the pipes the recorder hands over,
+#             and the file appears only when whole; a refusing encoder is named and leaves
+#             nothing behind
 # Exits 77 (skipped) only when wine_prepare.sh found that Wine cannot run here.
-# Usage: wine_show_test.sh BUILD_DIR esc|no-audio
+# Usage: wine_show_test.sh BUILD_DIR esc|no-audio|record
 set -euo pipefail
 build="$1"
 how="$2"
@@ -114,8 +118,33 @@ case "$how" in
     window=$(find_window 1024x768) || fail "no show after the message box"
     escape_after "$window" 3 "in the silent show"
     ;;
+  record)
+    out=$(mktemp -d)
+    trap 'rm -f "$log"; rm -rf "$out"; wine_done' EXIT
+    ffmpeg="Z:$build/fake/ffmpeg.exe"
+    # One second of show at 64 x 48: 61 pictures of 64 x 48 x 4 bytes.
+    code=0
+    "$wine" "$exe" --seed 7 --until 1 --size 64x48 --record "Z:$out/show.mp4" \
+      --ffmpeg "$ffmpeg" >"$log" 2>&1 || code=$?
+    [ "$code" -eq 0 ] || fail "exit status $code recording"
+    grep -q "record: 61 frames (0:01) written to Z:$out/show.mp4" "$log" ||
+      fail "no line saying the 61 frames were written"
+    [ "$(ls -A "$out")" = show.mp4 ] || fail "the folder holds $(ls -A "$out" | tr '\n' ' ')"
+    pictures=$(od -An -tu1 -j24 -N8 "$out/show.mp4" | awk '{ n = 0; for (i = 1; i <= NF; ++i) n = n * 256 + $i; print n }')
+    [ "$pictures" -eq $((61 * 64 * 48 * 4)) ] || fail "the encoder got $pictures picture bytes"
+    echo "recorded: 61 frames, $pictures picture bytes through the pipe"
+    rm -f "$out/show.mp4"
+    code=0
+    FAKE_FFMPEG_REFUSE=1 "$wine" "$exe" --seed 7 --until 1 --size 64x48 \
+      --record "Z:$out/show.mp4" --ffmpeg "$ffmpeg" >"$log" 2>&1 || code=$?
+    [ "$code" -eq 1 ] || fail "exit status $code for a refusing encoder"
+    grep -q "ffmpeg failed (ffmpeg: Unknown encoder 'libx264')" "$log" ||
+      fail "the encoder's refusal is not named"
+    [ -z "$(ls -A "$out")" ] || fail "a refused recording left $(ls -A "$out" | tr '\n' ' ')"
+    echo "a refusing encoder is named and leaves nothing"
+    ;;
   *)
-    echo "usage: $0 BUILD_DIR esc|no-audio" >&2
+    echo "usage: $0 BUILD_DIR esc|no-audio|record" >&2
     exit 2
     ;;
 esac
