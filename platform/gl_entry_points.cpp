@@ -15,8 +15,8 @@ PLATFORM_GL_ENTRY_POINTS(PLATFORM_GL_DEFINE)
 namespace platform {
 
 void LoadGLEntryPoints() {
-#define PLATFORM_GL_LOAD(type, name)                                       \
-  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));             \
+#define PLATFORM_GL_LOAD(type, name)                           \
+  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
   if (!name) throw std::runtime_error("the OpenGL driver has no " #name);
   PLATFORM_GL_ENTRY_POINTS(PLATFORM_GL_LOAD)
 #undef PLATFORM_GL_LOAD

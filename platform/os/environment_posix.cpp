@@ -28,7 +28,9 @@ void OpenStandardStreams() {
   }
 }
 
-bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+bool IsTerminal(std::FILE* stream) {
+  return isatty(fileno(stream)) != 0;
+}
 
 bool DesktopNamed() {
   return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
@@ -38,9 +40,9 @@ std::string WhyNoDesktop() {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!display || !*display) && (!wayland || !*wayland)) return "DISPLAY is not set";
-  return std::string("nothing answers at ") +
-         (display && *display ? std::string("DISPLAY=") + display
-                              : std::string("WAYLAND_DISPLAY=") + wayland);
+  return std::string("nothing answers at ") + (display && *display
+                                                   ? std::string("DISPLAY=") + display
+                                                   : std::string("WAYLAND_DISPLAY=") + wayland);
 }
 
 // libwayland finds its server at WAYLAND_DISPLAY (wayland-0 by default) in XDG_RUNTIME_DIR,
@@ -52,6 +54,8 @@ std::string DesktopVideoDriver() {
   return runtime && runtime[0] == '/' ? "" : "x11";
 }
 
-std::string HeadlessVideoDriver() { return "offscreen"; }
+std::string HeadlessVideoDriver() {
+  return "offscreen";
+}
 
 }  // namespace platform::os

@@ -49,17 +49,27 @@ void OpenStandardStreams() {
   }
 }
 
-bool IsTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+bool IsTerminal(std::FILE* stream) {
+  return _isatty(_fileno(stream)) != 0;
+}
 
 // Every Windows session that runs a program has a desktop.
-bool DesktopNamed() { return true; }
+bool DesktopNamed() {
+  return true;
+}
 
-std::string WhyNoDesktop() { return "the desktop does not answer"; }
+std::string WhyNoDesktop() {
+  return "the desktop does not answer";
+}
 
 // SDL has one desktop driver here.
-std::string DesktopVideoDriver() { return ""; }
+std::string DesktopVideoDriver() {
+  return "";
+}
 
 // SDL's offscreen driver needs EGL, which Windows lacks.
-std::string HeadlessVideoDriver() { return ""; }
+std::string HeadlessVideoDriver() {
+  return "";
+}
 
 }  // namespace platform::os

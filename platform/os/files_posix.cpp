@@ -12,7 +12,9 @@ long long ReadAt(int fd, void* data, std::size_t size, long long offset) {
   return pread(fd, data, size, static_cast<off_t>(offset));
 }
 
-void CloseDescriptor(int fd) { close(fd); }
+void CloseDescriptor(int fd) {
+  close(fd);
+}
 
 long long FileSize(int fd) {
   struct stat st {};
@@ -25,6 +27,8 @@ long long FreeBytes(int fd) {
   return static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize);
 }
 
-bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+bool IsDiskFull(int error) {
+  return error == ENOSPC || error == EDQUOT;
+}
 
 }  // namespace platform::os

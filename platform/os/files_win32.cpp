@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+HANDLE HandleOf(int fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
 
 }  // namespace
 
@@ -34,7 +36,9 @@ long long ReadAt(int fd, void* data, std::size_t size, long long offset) {
   return got;
 }
 
-void CloseDescriptor(int fd) { _close(fd); }
+void CloseDescriptor(int fd) {
+  _close(fd);
+}
 
 long long FileSize(int fd) {
   LARGE_INTEGER size{};
@@ -52,6 +56,8 @@ long long FreeBytes(int fd) {
   return static_cast<long long>(available.QuadPart);
 }
 
-bool IsDiskFull(int error) { return error == ENOSPC; }
+bool IsDiskFull(int error) {
+  return error == ENOSPC;
+}
 
 }  // namespace platform::os

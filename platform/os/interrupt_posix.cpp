@@ -48,19 +48,25 @@ TInterruptWatch::~TInterruptWatch() {
   }
 }
 
-int TInterruptWatch::Pending() { return g_pending; }
+int TInterruptWatch::Pending() {
+  return g_pending;
+}
 
 std::string TInterruptWatch::Name(int request) {
   const char* name = sigabbrev_np(request);
   return name ? std::string("SIG") + name : "signal " + std::to_string(request);
 }
 
-int TInterruptWatch::ExitStatus(int request) { return 128 + request; }
+int TInterruptWatch::ExitStatus(int request) {
+  return 128 + request;
+}
 
 void TInterruptWatch::EndAlongside(long long group) {
   g_group = static_cast<std::sig_atomic_t>(group);
 }
 
-void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
+void IgnoreBrokenPipes() {
+  signal(SIGPIPE, SIG_IGN);
+}
 
 }  // namespace platform::os

@@ -31,21 +31,31 @@ TInterruptWatch::TInterruptWatch() {
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
-TInterruptWatch::~TInterruptWatch() { SetConsoleCtrlHandler(OnConsoleEvent, FALSE); }
+TInterruptWatch::~TInterruptWatch() {
+  SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
+}
 
-int TInterruptWatch::Pending() { return g_pending; }
+int TInterruptWatch::Pending() {
+  return g_pending;
+}
 
 std::string TInterruptWatch::Name(int request) {
   switch (request - 1) {
-    case CTRL_C_EVENT: return "Ctrl-C";
-    case CTRL_BREAK_EVENT: return "Ctrl-Break";
-    case CTRL_CLOSE_EVENT: return "closing the console";
-    default: return "console event " + std::to_string(request - 1);
+    case CTRL_C_EVENT:
+      return "Ctrl-C";
+    case CTRL_BREAK_EVENT:
+      return "Ctrl-Break";
+    case CTRL_CLOSE_EVENT:
+      return "closing the console";
+    default:
+      return "console event " + std::to_string(request - 1);
   }
 }
 
 // What a program ended by Ctrl-C returns (STATUS_CONTROL_C_EXIT).
-int TInterruptWatch::ExitStatus(int /*request*/) { return static_cast<int>(0xC000013AL); }
+int TInterruptWatch::ExitStatus(int /*request*/) {
+  return static_cast<int>(0xC000013AL);
+}
 
 // The child's job ends with the program, however it ends (TChildProcess).
 void TInterruptWatch::EndAlongside(long long /*group*/) {}

@@ -53,5 +53,4 @@ std::string OutputProblem(const std::string& path, int error) {
   }
 }
 
-
 }  // namespace platform::os

@@ -25,14 +25,14 @@ TOutputFile::TOutputFile(std::string path, bool overwrite)
     // Written through: the file the link names is replaced and the link stays.
     std::error_code error;
     const fs::path resolved = fs::canonical(path_, error);
-    if (error) Fail("it is a link to " + fs::read_symlink(path_, error).string() +
-                    ", which does not exist");
+    if (error)
+      Fail("it is a link to " + fs::read_symlink(path_, error).string() + ", which does not exist");
     target_ = resolved.string();
   }
   if (stat(target_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) Fail(OutputProblem(target_, EISDIR));
     if (!S_ISREG(st.st_mode)) {
-      const char* kind = S_ISFIFO(st.st_mode) ? "a FIFO"
+      const char* kind = S_ISFIFO(st.st_mode)   ? "a FIFO"
                          : S_ISSOCK(st.st_mode) ? "a socket"
                                                 : "a device";
       Fail(std::string("it is ") + kind + ", not a file; name a file");

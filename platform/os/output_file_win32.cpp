@@ -23,21 +23,27 @@ fs::path PathOf(const std::string& utf8) {
   return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-
 // The C runtime's errno for a system error, for OutputProblem's words.
 int ErrnoOf(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION: return EACCES;
+    case ERROR_SHARING_VIOLATION:
+      return EACCES;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    case ERROR_WRITE_PROTECT: return EROFS;
-    case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return EEXIST;
-    default: return EIO;
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    default:
+      return EIO;
   }
 }
 
@@ -62,8 +68,8 @@ TOutputFile::TOutputFile(std::string path, bool overwrite)
     suffix += std::to_string(counter++);
     const std::string name = HiddenSibling(target_, suffix);
     const HANDLE file = CreateFileW(PathOf(name).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
       Fail(OutputProblem(target_, ErrnoOf(GetLastError())));
@@ -104,7 +110,8 @@ TOutputFile::~TOutputFile() {
 
 void TOutputFile::Write(const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
-    const int done = _write(fd_, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+    const int done =
+        _write(fd_, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
     if (done < 0) Fail(OutputProblem(target_, errno));
     data += done;
     size -= static_cast<std::size_t>(done);

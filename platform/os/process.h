@@ -55,8 +55,8 @@ class TChildProcess {
   long long Group() const { return group_; }
 
  private:
-  long long id_ = -1;     // the process id on POSIX, its handle on Windows
-  long long group_ = 0;   // its process group on POSIX, its job on Windows
+  long long id_ = -1;    // the process id on POSIX, its handle on Windows
+  long long group_ = 0;  // its process group on POSIX, its job on Windows
   bool succeeded_ = false;
 };
 

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -63,7 +63,8 @@ long long WriteWithin(int fd, const void* data, std::size_t size, int millisecon
 
 int MakeScratchFile(const char* name) {
   const int fd = memfd_create(name, MFD_CLOEXEC);
-  if (fd < 0) throw std::runtime_error(std::string("cannot make ") + name + ": " + std::strerror(errno));
+  if (fd < 0)
+    throw std::runtime_error(std::string("cannot make ") + name + ": " + std::strerror(errno));
   return Lifted(fd);
 }
 
@@ -192,6 +193,8 @@ bool TChildProcess::Wait() {
   return succeeded_;
 }
 
-std::string HandedFileName(int number) { return "/dev/fd/" + std::to_string(number); }
+std::string HandedFileName(int number) {
+  return "/dev/fd/" + std::to_string(number);
+}
 
 }  // namespace platform::os

@@ -20,8 +20,8 @@ namespace platform::os {
 namespace {
 
 std::wstring Wide(const std::string& text) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(static_cast<std::size_t>(std::max(size, 0)), L'\0');
   if (size > 0) {
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
@@ -168,7 +168,8 @@ std::string ReadWholeFile(int fd) {
 bool FoundOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   const std::string folders = path ? path : "";
-  const bool hasExtension = program.size() > 4 && _stricmp(program.c_str() + program.size() - 4, ".exe") == 0;
+  const bool hasExtension =
+      program.size() > 4 && _stricmp(program.c_str() + program.size() - 4, ".exe") == 0;
   std::size_t start = 0;
   while (start <= folders.size()) {
     const std::size_t end = std::min(folders.find(';', start), folders.size());
@@ -232,8 +233,8 @@ TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
   // A console group of its own: the console's Ctrl-C reaches only us and we decide how it
   // ends. Held until it is in the job, so that nothing it starts escapes.
   const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED, nullptr,
-                                      nullptr, &startup, &process);
+                                      CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED, nullptr, nullptr,
+                                      &startup, &process);
   const std::string why = started ? std::string() : LastError();
   for (HANDLE h : handles) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
@@ -263,9 +264,8 @@ void TChildProcess::Kill() {
 }
 
 bool TChildProcess::Ended() const {
-  return id_ == -1 ||
-         WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<intptr_t>(id_)), 0) !=
-             WAIT_TIMEOUT;
+  return id_ == -1 || WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<intptr_t>(id_)),
+                                          0) != WAIT_TIMEOUT;
 }
 
 // In 100 ns units, for the whole job where there is one.
@@ -310,6 +310,8 @@ bool TChildProcess::Wait() {
   return succeeded_;
 }
 
-std::string HandedFileName(int /*number*/) { return ""; }
+std::string HandedFileName(int /*number*/) {
+  return "";
+}
 
 }  // namespace platform::os

@@ -28,10 +28,9 @@ long long Drain(int fd) {
 
 void Box(std::FILE* out, const char* type, const unsigned char* body, std::uint32_t size) {
   const std::uint32_t whole = size + 8;
-  const unsigned char head[4] = {static_cast<unsigned char>(whole >> 24),
-                                 static_cast<unsigned char>(whole >> 16),
-                                 static_cast<unsigned char>(whole >> 8),
-                                 static_cast<unsigned char>(whole)};
+  const unsigned char head[4] = {
+      static_cast<unsigned char>(whole >> 24), static_cast<unsigned char>(whole >> 16),
+      static_cast<unsigned char>(whole >> 8), static_cast<unsigned char>(whole)};
   std::fwrite(head, 1, 4, out);
   std::fwrite(type, 1, 4, out);
   if (size) std::fwrite(body, 1, size, out);

@@ -50,11 +50,10 @@ void ExpectWineCaptureMatches(const std::string& name, const std::string& ticks,
   fs::remove_all(dir);
   fs::create_directories(dir);
   // Wine's drive Z: is the root of the host's file system.
-  const std::string command = ". " INTRO_SOURCE_DIR "/tests/windows/wine_env.sh " +
-                              build.string() + " frames-" + name +
-                              " && \"$wine\" \"$exe\" --seed 7 --capture Z:" + dir.string() +
-                              " --at " + ticks + " >" + (dir / "log").string() +
-                              " 2>&1; status=$?; wine_done; exit $status";
+  const std::string command =
+      ". " INTRO_SOURCE_DIR "/tests/windows/wine_env.sh " + build.string() + " frames-" + name +
+      " && \"$wine\" \"$exe\" --seed 7 --capture Z:" + dir.string() + " --at " + ticks + " >" +
+      (dir / "log").string() + " 2>&1; status=$?; wine_done; exit $status";
   const int status_code = std::system(("bash -c '" + command + "'").c_str());
   ASSERT_EQ(status_code, 0) << "pelmit.exe failed; its output is in " << dir / "log";
   for (int tick : frames) {
@@ -72,7 +71,9 @@ void ExpectWineCaptureMatches(const std::string& name, const std::string& ticks,
   fs::remove_all(dir);
 }
 
-TEST(WineFrames, OpeningMatchesTheReferenceFrames) { ExpectWineCaptureMatches("opening", "20,52", {20, 52}); }
+TEST(WineFrames, OpeningMatchesTheReferenceFrames) {
+  ExpectWineCaptureMatches("opening", "20,52", {20, 52});
+}
 
 TEST(WineFrames, ClimaxMatchesTheReferenceFrames) {
   ExpectWineCaptureMatches("climax", "170,190", {170, 190});
