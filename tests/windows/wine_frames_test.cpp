@@ -64,8 +64,9 @@ void ExpectWineCaptureMatches(const std::string& name, const std::string& ticks,
     const std::string reference = std::string(INTRO_SOURCE_DIR "/tests/app/references/") + frame;
     int rw = 0, rh = 0;
     const auto expected = platform::ReadPNG(reference, rw, rh);
-    std::printf("%s: %d of %d pixels differ from the reference\n", frame,
-                DifferingPixels(pixels, expected), w * h);
+    const testsupport::ImageDifference d = testsupport::CompareRGBA(pixels, expected);
+    std::printf("%s: %d of %d pixels differ from the reference (max %d, mean %.5f)\n", frame,
+                DifferingPixels(pixels, expected), w * h, d.maxDifference, d.meanDifference);
     EXPECT_TRUE(testsupport::MatchesReference(pixels, w, h, reference, 32, 0.25)) << frame;
   }
   fs::remove_all(dir);
