@@ -1,5 +1,7 @@
 #include "effects/register_effect_classes.h"
 
+#include <string>
+
 #include "effects/behaviours.h"
 #include "effects/blur.h"
 #include "effects/fire_fx.h"
@@ -48,8 +50,20 @@ int PositiveSize(C& ctx, const V& v) {
   return size;
 }
 
-// The fire keeps every particle it may ever show in one array made when this is set.
+// The fire keeps every particle it may ever show in one array made when this is set, and
+// moves and draws each of them on every frame; past this count the show stops keeping up.
 constexpr int kMostFireParticles = 65536;
+
+// A negative count is the setter's to take as none; only a pool too large to make and
+// draw is refused.
+int AsFireParticles(C& ctx, const V& v) {
+  const int count = ctx.AsInteger(v);
+  if (count > kMostFireParticles) {
+    ctx.Fail(std::to_string(count) + " particles are more than the " +
+             std::to_string(kMostFireParticles) + " the fire makes room for and draws each frame");
+  }
+  return count;
+}
 
 void RegisterCadenced(platform::TClassRegistry& r) {
   using T = platform::TGLCadencedComponent;
@@ -135,9 +149,7 @@ void RegisterFireManager(platform::TClassRegistry& r) {
   r.Property<T>(k, "InitialDir",
                 [](T& m, const V& v, C& ctx) { m.InitialDir().SetVector(ctx.AsVector(v, 3)); });
   r.Property<T>(k, "MaxParticles",
-                [](T& m, const V& v, C& ctx) {
-                  m.SetMaxParticles(ctx.AsInteger(v, 0, kMostFireParticles));
-                });
+                [](T& m, const V& v, C& ctx) { m.SetMaxParticles(AsFireParticles(ctx, v)); });
   r.Property<T>(k, "ParticleSize",
                 [](T& m, const V& v, C& ctx) { m.ParticleSize = AsFloat(ctx, v); });
   r.Property<T>(k, "InnerColor",

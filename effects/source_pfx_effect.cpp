@@ -15,8 +15,9 @@ namespace {
 const platform::TVector kVelocityDefault(0.0f);
 const platform::TVector kPositionDefault(0.0f, 0.0f, 0.0f, 1.0f);
 const platform::TVector kRangeDefault(1.0f, 1.0f, 1.0f, 0.0f);
-// Ten thousand particles a second from one source, the most a stored record may ask for.
-constexpr float kShortestStoredInterval = 1e-4f;
+// A million particles a second from one source: each lives for seconds in its manager and is
+// drawn on every frame, so a shorter interval would exhaust memory and frame time alike.
+constexpr float kShortestStoredInterval = 1e-6f;
 
 // Enumerations are stored as their ordinal; one outside the enumeration is bad data.
 template <class E>
@@ -146,13 +147,13 @@ void TGLSourcePFXEffect::ReadFromFiler(platform::TReader& reader) {
   VelocityDispersion = static_cast<float>(reader.ReadFloat("VelocityDispersion"));
   PositionDispersion = static_cast<float>(reader.ReadFloat("PositionDispersion"));
   // As stored, without the setter's checks (0 or less stores "none"); but a tiny positive
-  // interval would emit without bound in one tick.
+  // interval would emit without bound.
   particleInterval_ = static_cast<float>(reader.ReadFloat("ParticleInterval"));
   if (particleInterval_ > 0.0f && particleInterval_ < kShortestStoredInterval) {
-    char text[128];
+    char text[160];
     std::snprintf(text, sizeof text,
-                  "ParticleInterval %g is shorter than %g s, the shortest a record keeps (0 or "
-                  "less for none)",
+                  "ParticleInterval %g is shorter than %g s: a million particles a second would "
+                  "exhaust memory and frame time (0 or less for none)",
                   static_cast<double>(particleInterval_),
                   static_cast<double>(kShortestStoredInterval));
     reader.Fail(text);

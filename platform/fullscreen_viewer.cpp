@@ -38,6 +38,24 @@ bool FindDisplayMode(int width, int height, int depth, SDL_DisplayMode& chosen) 
   return true;
 }
 
+// The mode the show's full screen is given: the smallest listed one that holds the show's
+// size at its depth, else the desktop's own when that holds it (a virtual server lists no
+// modes at times). False when none does.
+bool ChooseFullScreenMode(int width, int height, int depth, int refreshRate,
+                          const SDL_DisplayMode& desktop, SDL_DisplayMode& chosen) {
+  chosen = SDL_DisplayMode{};
+  if (!FindDisplayMode(width, height, depth, chosen)) {
+    if (desktop.w < width || desktop.h < height) return false;
+    chosen = desktop;
+  }
+  if (refreshRate > 0) chosen.refresh_rate = refreshRate;
+  return true;
+}
+
+bool SameSize(const SDL_DisplayMode& a, const SDL_DisplayMode& b) {
+  return a.w == b.w && a.h == b.h;
+}
+
 // SDL falls back to drivers that show nothing when no display answers; unless asked for by
 // name, that is no display at all.
 bool ShowsNothing(const char* driver) {
@@ -182,21 +200,14 @@ void TGLFullScreenViewer::Activate() {
     SDL_GetDesktopDisplayMode(0, &desktop);
   }
   if (g_presentation == vpFullScreen) {
-    // The desktop's own mode always counts, even when the server lists no modes at all (a
-    // virtual server does so at times).
-    const bool desktopFits = desktop.w >= width_ && desktop.h >= height_;
-    if (!FindDisplayMode(width_, height_, pixelDepth_, chosen)) {
-      if (desktopFits) chosen = desktop;
-    }
-    if (chosen.w == 0) {
+    if (!ChooseFullScreenMode(width_, height_, pixelDepth_, RefreshRate, desktop, chosen)) {
       // A window fits any screen: the one way on, so it is named.
       throw std::runtime_error(
           "Unsupported video mode: the screen has no mode of " + std::to_string(width_) + " x " +
           std::to_string(height_) + " or larger (its desktop is " + std::to_string(desktop.w) +
           " x " + std::to_string(desktop.h) + "); --window or --desktop shows the intro on it");
     }
-    if (RefreshRate > 0) chosen.refresh_rate = RefreshRate;
-    modeSwitched_ = chosen.w != desktop.w || chosen.h != desktop.h;
+    modeSwitched_ = !SameSize(chosen, desktop);
     flags |= SDL_WINDOW_BORDERLESS |
              (modeSwitched_ ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (chosen.refresh_rate > 0) refresh = chosen.refresh_rate;
@@ -213,8 +224,14 @@ void TGLFullScreenViewer::Activate() {
     if (g_outputSize.width > 0) size = g_outputSize;
   }
 
-  SDL_Window* window = SDL_CreateWindow("Pelmit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        size.width, size.height, flags);
+  // Full screen starts at the screen's corner: a window manager would move it there, but
+  // on a bare X server a window centred on the desktop stays where it was put, off the
+  // corner of a smaller mode.
+  SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
+  if ((flags & SDL_WINDOW_FULLSCREEN) != 0 && SDL_GetDisplayBounds(0, &place) != 0) {
+    place.x = place.y = SDL_WINDOWPOS_CENTERED;
+  }
+  SDL_Window* window = SDL_CreateWindow("Pelmit", place.x, place.y, size.width, size.height, flags);
   if (!window) {
     throw std::runtime_error("cannot open a window of " + std::to_string(size.width) + " x " +
                              std::to_string(size.height) + ": " + SDL_GetError());
@@ -361,7 +378,26 @@ void TGLFullScreenViewer::ToggleFullScreen() {
   if (!Active() || g_presentation == vpHeadless) return;
   SDL_Window* window = AsWindow(window_);
   if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Back at the mode the show went full screen at, chosen again as it was then: the
+    // desktop's own mode would leave the show a window's share of a larger screen.
+    SDL_DisplayMode desktop{}, chosen{};
+    SDL_GetDesktopDisplayMode(0, &desktop);
+    modeSwitched_ =
+        g_presentation == vpFullScreen &&
+        ChooseFullScreenMode(width_, height_, pixelDepth_, RefreshRate, desktop, chosen) &&
+        !SameSize(chosen, desktop) && SDL_SetWindowDisplayMode(window, &chosen) == 0;
+    // A window manager gives a full-screen window the whole screen; without one (a bare X
+    // server, as a kiosk runs) nothing does, so the window takes it itself, as it has when
+    // it opens full screen, and gets its windowed place back on leaving.
+    SDL_GetWindowPosition(window, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window, &windowedSize_.width, &windowedSize_.height);
+    SDL_Rect bounds{};
+    SDL_GetDisplayBounds(0, &bounds);
+    const SDL_DisplayMode& screen = modeSwitched_ ? chosen : desktop;
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, screen.w, screen.h);
+    SDL_SetWindowFullscreen(window,
+                            modeSwitched_ ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     // Leaving a mode switch gives the desktop its own mode back.
     SDL_SetWindowFullscreen(window, 0);
@@ -376,6 +412,9 @@ void TGLFullScreenViewer::ToggleFullScreen() {
       SDL_SetWindowSize(window, size.width, size.height);
       SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
       windowedOnce_ = true;
+    } else {
+      SDL_SetWindowSize(window, windowedSize_.width, windowedSize_.height);
+      SDL_SetWindowPosition(window, windowedX_, windowedY_);
     }
   }
   Invalidate();

@@ -92,8 +92,10 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   void Activate();
   void Deactivate();
   bool Active() const { return window_ != nullptr; }
-  // Between a window and full screen at the desktop's mode (what Alt+Enter does); nothing
-  // without a display.
+  // Between a window and full screen (what Alt+Enter does): back at the mode the show's
+  // full screen switched to, or at the desktop's mode when it started at the desktop's or
+  // in a window; nothing without a display. Ending gives the desktop its mode back from
+  // either.
   void ToggleFullScreen();
 
   // The picture as last drawn: the whole output, and the show's frame inside it.
@@ -145,6 +147,9 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   bool videoReady_ = false;
   std::string videoError_;
   bool windowedOnce_ = false;  // the window has had a windowed size of its own
+  TPixelSize windowedSize_;    // and this was it, at this place, when it last went full screen
+  int windowedX_ = 0;
+  int windowedY_ = 0;
   bool fitPending_ = false;    // its borders are not known yet
   int outputWidth_ = 0;
   int outputHeight_ = 0;

@@ -36,7 +36,7 @@ TGLMaterial::TGLMaterial() = default;
 bool TGLMaterial::PassesNothingAt(float alpha) const {
   if (alpha > 0.0f) return false;
   if (blending_ != bmTransparency && blending_ != bmAdditive) return false;
-  return texture_.Disabled() || texture_.TextureMode() != tmReplace;
+  return texture_.Disabled() || texture_.KeepsAlphaZero();
 }
 
 void TGLMaterial::Assign(const TGLMaterial& source) {

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/sprite_outline.h"
+
 namespace platform {
 namespace {
 
@@ -15,11 +17,8 @@ constexpr float kSurelyMagnified = 1.1f;
 
 // The quad's size in pixels, corner to corner, or zero when it is not wholly in front of
 // the eye (its projection is then no longer a plain rectangle).
-TAffineVector ScreenSize(const TMatrix& modelView, float halfWidth, float halfHeight,
+TAffineVector ScreenSize(const TMatrix& toClip, float halfWidth, float halfHeight,
                          const TRenderContextInfo& rci) {
-  TMatrix projection;
-  glGetFloatv(GL_PROJECTION_MATRIX, glm::value_ptr(projection));
-  const TMatrix toClip = projection * modelView;
   const TVector low = toClip * TVector(-halfWidth, -halfHeight, 0.0f, 1.0f);
   const TVector high = toClip * TVector(halfWidth, halfHeight, 0.0f, 1.0f);
   if (low.w <= 0.0f || high.w <= 0.0f) return TAffineVector(0.0f);
@@ -31,6 +30,44 @@ TAffineVector ScreenSize(const TMatrix& modelView, float halfWidth, float halfHe
 // Mipmaps are made at a power of two; the level-0 size is at most the next one up.
 float MipmapLevelZeroSide(int imageSide) {
   return static_cast<float>(std::bit_ceil(static_cast<unsigned>(std::max(imageSide, 1))));
+}
+
+// Whether the texture is sampled where the sprite's own coordinates say: by the fixed
+// function, with coordinates not generated and not moved by a texture matrix.
+bool OwnCoordinates(const TGLTexture& texture) {
+  if (texture.MappingMode() != tmmUser) return false;
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  if (program != 0) return false;
+  TMatrix matrix;
+  glGetFloatv(GL_TEXTURE_MATRIX, glm::value_ptr(matrix));
+  return matrix == TMatrix(1.0f);
+}
+
+// Draws the quad once in each band, clipped by the scissor (and by the one in force, if
+// any), and leaves the scissor as it was.
+template <class Draw>
+void DrawInBands(const TSpriteOutline& outline, Draw draw) {
+  const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+  GLint box[4] = {};
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  if (!scissored) glEnable(GL_SCISSOR_TEST);
+  for (int i = 0; i < outline.count; ++i) {
+    TScissorBox b = outline.bands[static_cast<std::size_t>(i)];
+    if (scissored) {
+      const int right = std::min(b.x + b.width, box[0] + box[2]);
+      const int top = std::min(b.y + b.height, box[1] + box[3]);
+      b.x = std::max(b.x, box[0]);
+      b.y = std::max(b.y, box[1]);
+      b.width = right - b.x;
+      b.height = top - b.y;
+      if (b.width <= 0 || b.height <= 0) continue;
+    }
+    glScissor(b.x, b.y, b.width, b.height);
+    draw();
+  }
+  glScissor(box[0], box[1], box[2], box[3]);
+  if (!scissored) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace
@@ -97,19 +134,6 @@ float TGLSprite::DrawnAlpha() const {
   return lit && alphaChannel_ != 1.0f ? alphaChannel_ : TGLCustomSceneObject::DrawnAlpha();
 }
 
-float TGLSprite::ClearCornerReach() const {
-  const TGLMaterial& material = Material();
-  const TGLTexture& texture = material.Texture();
-  // The corners must be dropped fragment by fragment anyway: blending that tests alpha, a
-  // texture that scales the colour's alpha by its own, coordinates as given here.
-  const TBlendingMode blending = material.BlendingMode();
-  if (blending != bmAdditive && blending != bmTransparency) return 2.0f;
-  if (texture.Disabled() || texture.MappingMode() != tmmUser) return 2.0f;
-  if (texture.TextureMode() != tmModulate && texture.TextureMode() != tmBlend) return 2.0f;
-  const float reach = texture.CornerReach();
-  return reach < 1.0f ? 2.0f : reach;
-}
-
 void TGLSprite::BuildList(TRenderContextInfo& rci) {
   // Keep the model-view's translation and scale but drop its rotation, so the quad lies in
   // the screen plane.
@@ -133,11 +157,15 @@ void TGLSprite::BuildList(TRenderContextInfo& rci) {
   const float u0 = mirrorU_ ? 1.0f : 0.0f;
   const float v0 = mirrorV_ ? 1.0f : 0.0f;
   TGLTexture& texture = Material().Texture();
-  // Only a sprite at least its texture's size on screen is sure to be sampled from level 0
-  // alone, which is what both its filter and its cut corners rely on.
+  // Only a sprite at least its texture's size on screen, with its own texture coordinates,
+  // is sure to be sampled from level 0 alone, which both its filter and its outline rely on.
   bool coversTexture = false;
-  if (rotation_ == 0.0f && !texture.Disabled()) {
-    const TAffineVector size = ScreenSize(m, w, h, rci);
+  TMatrix toClip;
+  if (rotation_ == 0.0f && !texture.Disabled() && OwnCoordinates(texture)) {
+    TMatrix projection;
+    glGetFloatv(GL_PROJECTION_MATRIX, glm::value_ptr(projection));
+    toClip = projection * m;
+    const TAffineVector size = ScreenSize(toClip, w, h, rci);
     coversTexture = size.x >= kSurelyMagnified * MipmapLevelZeroSide(texture.ImageWidth()) &&
                     size.y >= kSurelyMagnified * MipmapLevelZeroSide(texture.ImageHeight());
   }
@@ -148,33 +176,23 @@ void TGLSprite::BuildList(TRenderContextInfo& rci) {
                  v0 + (1.0f - 2.0f * v0) * (y + 1.0f) * 0.5f);
     glVertex2f(x * w, y * h);
   };
-  const float reach = coversTexture ? ClearCornerReach() : 2.0f;
-  glBegin(GL_QUADS);
-  glNormal3f(0, 0, 1);
-  if (reach < 2.0f) {
-    // Where the texture is see-through, every fragment would be shaded and then dropped by
-    // the alpha test: the corners are cut off, leaving an octagon of a middle band and two
-    // trapezoids. Shared edges have the same vertices, so no pixel is drawn twice.
-    const float c = reach - 1.0f;
-    corner(1, c);
-    corner(-1, c);
-    corner(-1, -c);
-    corner(1, -c);
-    corner(c, 1);
-    corner(-c, 1);
-    corner(-1, c);
-    corner(1, c);
-    corner(1, -c);
-    corner(-1, -c);
-    corner(-c, -1);
-    corner(c, -1);
-  } else {
+  const auto quad = [&] {
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
     corner(1, 1);
     corner(-1, 1);
     corner(-1, -1);
     corner(1, -1);
+    glEnd();
+  };
+  const TSpriteOutline outline =
+      coversTexture ? SpriteOutline(Material(), DrawnAlpha(), rci, toClip, w, h, mirrorU_, mirrorV_)
+                    : TSpriteOutline{};
+  if (outline.whole) {
+    quad();
+  } else {
+    DrawInBands(outline, quad);
   }
-  glEnd();
   if (magnified) texture.EndMagnifiedDraw();
 
   if (noZWrite_) rci.GLStates->SetDepthWriteMask(depthWrite);

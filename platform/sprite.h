@@ -34,10 +34,6 @@ class TGLSprite : public TGLCustomSceneObject {
   float DrawnAlpha() const override;
 
  private:
-  // The texture's ClearCornerReach when the material lets the quad leave those corners out,
-  // else 2. Only for a quad drawn at least its texture's size.
-  float ClearCornerReach() const;
-
   float width_ = 1.0f;
   float height_ = 1.0f;
   float rotation_ = 0.0f;

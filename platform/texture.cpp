@@ -14,9 +14,9 @@ std::vector<std::uint8_t> BottomUpRGBA(const TPicture& picture, float gamma) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
   std::uint8_t lut[256];
   for (int i = 0; i < 256; ++i) {
-    lut[i] = gamma == 1.0f ? static_cast<std::uint8_t>(i)
-                           : static_cast<std::uint8_t>(
-                                 std::lround(255.0 * std::pow(i / 255.0, 1.0 / gamma)));
+    lut[i] = gamma == 1.0f
+                 ? static_cast<std::uint8_t>(i)
+                 : static_cast<std::uint8_t>(std::lround(255.0 * std::pow(i / 255.0, 1.0 / gamma)));
   }
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* src = &picture.Pixels[static_cast<std::size_t>(h - 1 - y) * w * 4];
@@ -59,25 +59,93 @@ std::vector<std::uint8_t> GreyAsRGBA(const std::vector<std::uint8_t>& grey, bool
   return out;
 }
 
+// Each texel's colour and alpha as GL's texture environment takes them for the format:
+// colour the largest of red, green and blue (the fragment's own, so at most 255, for alpha
+// textures), alpha 255 for formats without one.
+void DescribeReach(TTexelReach& reach, const std::vector<std::uint8_t>& pixels, int w, int h,
+                   bool greyBytes, TGLTextureFormat format) {
+  const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  std::vector<std::uint8_t> colour(n), alpha(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t* p = &pixels[greyBytes ? i : i * 4];
+    switch (format) {
+      case tfAlpha:
+        colour[i] = 255, alpha[i] = p[3];
+        break;
+      case tfLuminance:
+        colour[i] = p[0], alpha[i] = 255;
+        break;
+      case tfIntensity:
+        colour[i] = alpha[i] = p[0];
+        break;
+      case tfLuminanceAlpha:
+        colour[i] = p[0], alpha[i] = p[3];
+        break;
+      case tfRGB:
+        colour[i] = std::max({p[0], p[1], p[2]}), alpha[i] = 255;
+        break;
+      case tfDefault:
+      case tfRGBA:
+        colour[i] = std::max({p[0], p[1], p[2]}), alpha[i] = p[3];
+        break;
+    }
+  }
+  reach.Build(colour, alpha, w, h);
+}
+
+// A fountain's particles are copies of one sprite, each with its own GL texture of the same
+// picture: they share one description of it, made by the first.
+std::shared_ptr<const TTexelReach> SharedReach(const std::shared_ptr<const TPicture>& picture,
+                                               TGLTextureFormat format, float gamma,
+                                               const std::vector<std::uint8_t>& pixels,
+                                               bool greyBytes) {
+  struct TEntry {
+    std::weak_ptr<const TPicture> picture;
+    TGLTextureFormat format;
+    float gamma;
+    std::weak_ptr<const TTexelReach> reach;
+  };
+  static std::vector<TEntry> entries;
+  std::erase_if(entries, [](const TEntry& e) { return e.picture.expired() || e.reach.expired(); });
+  for (const TEntry& e : entries) {
+    if (e.format != format || e.gamma != gamma || e.picture.lock() != picture) continue;
+    if (std::shared_ptr<const TTexelReach> reach = e.reach.lock()) return reach;
+  }
+  auto reach = std::make_shared<TTexelReach>();
+  DescribeReach(*reach, pixels, picture->Width, picture->Height, greyBytes, format);
+  entries.push_back({picture, format, gamma, reach});
+  return reach;
+}
+
 GLint InternalFormat(TGLTextureFormat format) {
   switch (format) {
-    case tfRGB: return GL_RGB8;
-    case tfAlpha: return GL_ALPHA8;
-    case tfLuminance: return GL_LUMINANCE8;
-    case tfLuminanceAlpha: return GL_LUMINANCE8_ALPHA8;
-    case tfIntensity: return GL_INTENSITY8;
+    case tfRGB:
+      return GL_RGB8;
+    case tfAlpha:
+      return GL_ALPHA8;
+    case tfLuminance:
+      return GL_LUMINANCE8;
+    case tfLuminanceAlpha:
+      return GL_LUMINANCE8_ALPHA8;
+    case tfIntensity:
+      return GL_INTENSITY8;
     case tfDefault:
-    case tfRGBA: break;
+    case tfRGBA:
+      break;
   }
   return GL_RGBA8;
 }
 
 GLint EnvMode(TGLTextureMode mode) {
   switch (mode) {
-    case tmDecal: return GL_DECAL;
-    case tmModulate: return GL_MODULATE;
-    case tmBlend: return GL_BLEND;
-    case tmReplace: return GL_REPLACE;
+    case tmDecal:
+      return GL_DECAL;
+    case tmModulate:
+      return GL_MODULATE;
+    case tmBlend:
+      return GL_BLEND;
+    case tmReplace:
+      return GL_REPLACE;
   }
   return GL_MODULATE;
 }
@@ -94,34 +162,12 @@ GLenum ToGL(TGLMinFilter filter) {
   return kFilters[filter];
 }
 
-GLenum ToGL(TGLMagFilter filter) { return filter == maNearest ? GL_NEAREST : GL_LINEAR; }
+GLenum ToGL(TGLMagFilter filter) {
+  return filter == maNearest ? GL_NEAREST : GL_LINEAR;
+}
 
-bool IsMipmapFilter(TGLMinFilter filter) { return filter >= miNearestMipmapNearest; }
-
-float ClearCornerReach(const TPicture& picture, TGLTextureFormat format) {
-  if (format == tfLuminance || format == tfRGB || picture.Empty()) return 2.0f;
-  // Intensity takes its alpha from the grey level, whose rounding may make a dim colour 0:
-  // only a black texel counts as clear, which is never wrong.
-  const bool alphaFromGrey = format == tfIntensity;
-  const int w = picture.Width;
-  const int h = picture.Height;
-  float inked = -1.0f;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const std::uint8_t* p = &picture.Pixels[(static_cast<std::size_t>(y) * w + x) * 4];
-      if (alphaFromGrey ? (p[0] | p[1] | p[2]) == 0 : p[3] == 0) continue;
-      const float cx =
-          std::fabs((static_cast<float>(x) + 0.5f) * 2.0f / static_cast<float>(w) - 1.0f);
-      const float cy =
-          std::fabs((static_cast<float>(y) + 0.5f) * 2.0f / static_cast<float>(h) - 1.0f);
-      inked = std::max(inked, cx + cy);
-    }
-  }
-  if (inked < 0.0f) return 0.0f;
-  // A bilinear sample reads a texel away on level 0; on level 1 the box filter spreads ink
-  // by one texel and a level-1 texel spans two: three texels of level 0 in each direction.
-  const float margin = 3.0f * 2.0f / static_cast<float>(w) + 3.0f * 2.0f / static_cast<float>(h);
-  return std::min(inked + margin, 2.0f);
+bool IsMipmapFilter(TGLMinFilter filter) {
+  return filter >= miNearestMipmapNearest;
 }
 
 TGLTexture::TGLTexture() = default;
@@ -159,8 +205,12 @@ void TGLTexture::SetBlankImage(int width, int height) {
   if (onChange_) onChange_();
 }
 
-int TGLTexture::ImageWidth() const { return picture_ ? picture_->Width : blankWidth_; }
-int TGLTexture::ImageHeight() const { return picture_ ? picture_->Height : blankHeight_; }
+int TGLTexture::ImageWidth() const {
+  return picture_ ? picture_->Width : blankWidth_;
+}
+int TGLTexture::ImageHeight() const {
+  return picture_ ? picture_->Height : blankHeight_;
+}
 
 GLuint TGLTexture::Handle() {
   if (dirty_ || handle_.IsEmpty()) Build();
@@ -178,18 +228,16 @@ void TGLTexture::Build() {
   const int w = ImageWidth();
   const int h = ImageHeight();
   if (!picture_ || picture_->Empty()) {
-    cornerReach_ = 2.0f;
+    reach_.reset();
     // Render targets are sampled without mipmaps: only level 0 is ever refreshed.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    const std::vector<std::uint8_t> black(static_cast<std::size_t>(std::max(w, 1)) *
-                                              std::max(h, 1) * 4,
-                                          0);
+    const std::vector<std::uint8_t> black(
+        static_cast<std::size_t>(std::max(w, 1)) * std::max(h, 1) * 4, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(format_), std::max(w, 1), std::max(h, 1), 0,
                  GL_RGBA, GL_UNSIGNED_BYTE, black.data());
     return;
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(ToGL(minFilter_)));
-  cornerReach_ = ClearCornerReach(*picture_, format_);
   std::vector<std::uint8_t> pixels = BottomUpRGBA(*picture_, gamma_);
   GLenum layout = GL_RGBA;
   GLint internalFormat = InternalFormat(format_);
@@ -200,9 +248,12 @@ void TGLTexture::Build() {
     pixels = Luminance(pixels);
     layout = GL_LUMINANCE;
   }
+  reach_.reset();
+  if (w <= TTexelReach::kSideLimit && h <= TTexelReach::kSideLimit) {
+    reach_ = SharedReach(picture_, format_, gamma_, pixels, layout == GL_LUMINANCE);
+  }
   if (IsMipmapFilter(minFilter_)) {
-    gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, w, h, layout, GL_UNSIGNED_BYTE,
-                      pixels.data());
+    gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, w, h, layout, GL_UNSIGNED_BYTE, pixels.data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, layout, GL_UNSIGNED_BYTE,
                  pixels.data());
@@ -238,6 +289,28 @@ void TGLTexture::Apply(TRenderContextInfo& rci) {
   }
   glEnable(GL_TEXTURE_GEN_S);
   glEnable(GL_TEXTURE_GEN_T);
+}
+
+const TTexelReach& TGLTexture::Reach() const {
+  static const TTexelReach kNowhere;
+  return reach_ ? *reach_ : kNowhere;
+}
+
+bool TGLTexture::KeepsAlphaZero() const {
+  switch (mode_) {
+    case tmModulate:
+    case tmDecal:
+      return true;
+    case tmReplace:
+      return format_ == tfLuminance || format_ == tfRGB;  // the others bring their own alpha
+    case tmBlend:
+      break;
+  }
+  // Blending, an intensity texel I mixes the alpha toward the environment's by I.
+  if (format_ != tfIntensity) return true;
+  GLfloat environment[4] = {};
+  glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, environment);
+  return environment[3] <= 0.0f;
 }
 
 bool TGLTexture::BeginMagnifiedDraw() {

@@ -10,6 +10,7 @@
 #include "platform/gl_handles.h"
 #include "platform/picture.h"
 #include "platform/render_context.h"
+#include "platform/texel_reach.h"
 
 namespace platform {
 
@@ -38,12 +39,6 @@ enum TGLMinFilter {
 GLenum ToGL(TGLMinFilter filter);
 GLenum ToGL(TGLMagFilter filter);
 bool IsMipmapFilter(TGLMinFilter filter);
-
-// How far in from the corners an image is see-through when uploaded in `format`: every
-// texel at |x| + |y| >= the answer (x and y running from -1 to 1 across the image), and
-// every texel a bilinear sample there reads on the two finest mipmap levels, has alpha 0.
-// 2 when no corner is (formats without alpha, or ink up to a corner).
-float ClearCornerReach(const TPicture& picture, TGLTextureFormat format);
 
 class TGLTexture {
  public:
@@ -83,8 +78,13 @@ class TGLTexture {
   TGLCoordinates& MappingSCoordinates() { return mappingS_; }
   TGLCoordinates& MappingTCoordinates() { return mappingT_; }
 
-  // ClearCornerReach of the image as last built into the GL texture; 2 for a blank image.
-  float CornerReach() const { return cornerReach_; }
+  // Where the image as last built into the GL texture can bring anything to a fragment;
+  // empty for a blank image and for one too large to describe.
+  const TTexelReach& Reach() const;
+
+  // Whether a fragment of alpha 0 keeps alpha 0 through this texture's environment (with
+  // the environment colour in force), so that an alpha test drops it.
+  bool KeepsAlphaZero() const;
 
   // The GL texture, made now if needed; needs a current context.
   GLuint Handle();
@@ -130,7 +130,7 @@ class TGLTexture {
   TGLCoordinates mappingT_{TVector(0, 1, 0, 0)};
   TGLTextureHandle handle_;
   bool dirty_ = true;
-  float cornerReach_ = 2.0f;
+  std::shared_ptr<const TTexelReach> reach_;
   std::function<void()> onChange_;
 };
 

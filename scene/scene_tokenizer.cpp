@@ -16,8 +16,7 @@ bool IsDigit(char c) {
   return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-// Captions are a line or two; the text layout counts a line's width in int pixels, which
-// this keeps far from overflowing at the largest cell and gap a font may have.
+// Captions are a line or two; a quoted string longer than this is damaged text, not one.
 constexpr std::size_t kLongestString = 65535;
 
 }  // namespace

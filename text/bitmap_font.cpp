@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/assert.h"
 #include "platform/gl.h"
@@ -16,8 +17,8 @@ constexpr unsigned char kSpace = 32;
 constexpr long double kCellInset = 0.05L;
 
 // To the nearest integer, halves to the even neighbour (-127.5 -> -128, 13.5 -> 14).
-int RoundHalfEven(double v) {
-  return static_cast<int>(std::nearbyint(v));
+double RoundHalfEven(double v) {
+  return std::nearbyint(v);
 }
 
 class TImmediateModeSink final : public TGlyphQuadSink {
@@ -55,34 +56,34 @@ void TGLCustomBitmapFont::SetGlyphs(std::shared_ptr<const platform::TPicture> pi
 }
 
 void TGLCustomBitmapFont::SetGlyphsIntervalX(int pixels) {
-  glyphsIntervalX_ = std::clamp(pixels, 0, kLargestMeasure);
+  glyphsIntervalX_ = std::max(0, pixels);
   InvalidateGlyphs();
 }
 
 void TGLCustomBitmapFont::SetGlyphsIntervalY(int pixels) {
-  glyphsIntervalY_ = std::clamp(pixels, 0, kLargestMeasure);
+  glyphsIntervalY_ = std::max(0, pixels);
   InvalidateGlyphs();
 }
 
 void TGLCustomBitmapFont::SetCharWidth(int pixels) {
   if (pixels == charWidth_) return;
-  charWidth_ = std::clamp(pixels, 1, kLargestMeasure);
+  charWidth_ = std::max(1, pixels);
   InvalidateGlyphs();
 }
 
 void TGLCustomBitmapFont::SetCharHeight(int pixels) {
   if (pixels == charHeight_) return;
-  charHeight_ = std::clamp(pixels, 1, kLargestMeasure);
+  charHeight_ = std::max(1, pixels);
   InvalidateGlyphs();
 }
 
 void TGLCustomBitmapFont::SetHSpace(int pixels) {
-  hSpace_ = std::clamp(pixels, 0, kLargestMeasure);
+  hSpace_ = std::max(0, pixels);
   InvalidateGlyphs();
 }
 
 void TGLCustomBitmapFont::SetVSpace(int pixels) {
-  vSpace_ = std::clamp(pixels, 0, kLargestMeasure);
+  vSpace_ = std::max(0, pixels);
   InvalidateGlyphs();
 }
 
@@ -117,24 +118,30 @@ void TGLCustomBitmapFont::InvalidateGlyphs() {
   for (auto it = users.rbegin(); it != users.rend(); ++it) (*it)->FontChanged(this);
 }
 
-int TGLCustomBitmapFont::MeasureLine(std::string_view line) const {
+std::int64_t TGLCustomBitmapFont::MeasureLine(std::string_view line) const {
   if (line.empty()) return 0;
-  int width = -hSpace_;
-  for (char c : line) width += CharacterWidth(static_cast<unsigned char>(c)) + hSpace_;
-  return width;
+  // Every character is CharWidth wide, so the sum is a product; a cell and a gap together
+  // are below 2^32, so only a line of over 2^31 characters can pass the 64-bit range.
+  const std::int64_t advance = std::int64_t{charWidth_} + hSpace_;
+  const auto count = static_cast<std::uint64_t>(line.size());
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  if (count > static_cast<std::uint64_t>(kLargest / advance)) return kLargest;
+  return static_cast<std::int64_t>(count) * advance - hSpace_;
 }
 
 int TGLCustomBitmapFont::GlyphsPerRow() const {
-  if (!glyphs_ || glyphs_->Width == 0) return 0;
-  return (glyphs_->Width + glyphsIntervalX_) / (glyphsIntervalX_ + charWidth_);
+  if (!glyphs_ || glyphs_->Width <= 0) return 0;
+  // (W + gap) / (gap + cell) <= (W + gap) / (gap + 1) <= W for a cell of 1 or more.
+  return static_cast<int>((std::int64_t{glyphs_->Width} + glyphsIntervalX_) /
+                          (std::int64_t{glyphsIntervalX_} + charWidth_));
 }
 
-int TGLCustomBitmapFont::TextureWidth() const {
+std::int64_t TGLCustomBitmapFont::TextureWidth() const {
   if (textureWidth_ > 0 || !glyphs_) return textureWidth_;
   return CeilPowerOfTwo(glyphs_->Width);
 }
 
-int TGLCustomBitmapFont::TextureHeight() const {
+std::int64_t TGLCustomBitmapFont::TextureHeight() const {
   if (textureHeight_ > 0 || !glyphs_) return textureHeight_;
   return CeilPowerOfTwo(glyphs_->Height);
 }
@@ -149,10 +156,14 @@ void TGLCustomBitmapFont::BuildGlyphTable() {
     const TBitmapFontRange& range = ranges_.Items(r);
     if (range.StopASCII() < range.StartASCII()) continue;
     // Wide enough that a start cell near the top of int still counts up the range.
-    long long glyph = range.StartGlyphIdx();
+    std::int64_t glyph = range.StartGlyphIdx();
     for (int code = range.StartASCII(); code <= range.StopASCII(); ++code, ++glyph) {
-      const long double x = (glyph % perRow) * (charWidth_ + glyphsIntervalX_);
-      const long double y = (glyph / perRow) * (charHeight_ + glyphsIntervalY_);
+      // The column is below the sheet's width, so x is within the sheet and its gap; the row
+      // may be near 2^31 and a row's pitch near 2^32, so y is counted in long double.
+      const long double x =
+          static_cast<long double>(glyph % perRow) * (std::int64_t{charWidth_} + glyphsIntervalX_);
+      const long double y =
+          static_cast<long double>(glyph / perRow) * (std::int64_t{charHeight_} + glyphsIntervalY_);
       const int width = CharacterWidth(static_cast<unsigned char>(code));
       TGlyphTexRect& rect = glyphTable_[static_cast<std::size_t>(code)];
       rect.TopLeft = glm::vec2(static_cast<float>((x + kCellInset) / texWidth),
@@ -169,33 +180,38 @@ TGlyphTexRect TGLCustomBitmapFont::GlyphTexRect(unsigned char code) {
   return glyphTable_[code];
 }
 
-int TGLCustomBitmapFont::LineStartX(const std::string& text, std::size_t lineBegin,
-                                    TAlignment alignment) const {
-  if (alignment == taLeftJustify) return 0;
+double TGLCustomBitmapFont::LineStartX(const std::string& text, std::size_t lineBegin,
+                                       TAlignment alignment) const {
+  if (alignment == taLeftJustify) return 0.0;
   std::size_t lineEnd = text.find(static_cast<char>(kCR), lineBegin);
   if (lineEnd == std::string::npos) lineEnd = text.size();
   // A view, not a copy: drawing a caption allocates nothing.
-  const int width = MeasureLine(std::string_view(text).substr(lineBegin, lineEnd - lineBegin));
+  const auto width = static_cast<double>(
+      MeasureLine(std::string_view(text).substr(lineBegin, lineEnd - lineBegin)));
   return alignment == taRightJustify ? -width : RoundHalfEven(-width * 0.5);
 }
 
+// The pen moves in double precision: whole numbers, exact up to 2^53 (far past any text a
+// float corner can tell apart), and no count of cells or lines can overflow it.
 void TGLCustomBitmapFont::EmitTextBlock(const std::string& text, TAlignment alignment,
                                         TGLTextLayout layout, TGlyphQuadSink& sink) {
-  const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), kCR));
-  const int blockHeight = lines * (charHeight_ + vSpace_) - vSpace_;
-  const int lineStep = -(charHeight_ + vSpace_);
-  int x = LineStartX(text, 0, alignment);
-  int y = layout == tlTop ? 0 : layout == tlCenter ? RoundHalfEven(blockHeight * 0.5) : blockHeight;
+  const auto lines = static_cast<double>(1 + std::count(text.begin(), text.end(), kCR));
+  const double linePitch = static_cast<double>(charHeight_) + vSpace_;
+  const double blockHeight = lines * linePitch - vSpace_;
+  double x = LineStartX(text, 0, alignment);
+  double y = layout == tlTop      ? 0.0
+             : layout == tlCenter ? RoundHalfEven(blockHeight * 0.5)
+                                  : blockHeight;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto code = static_cast<unsigned char>(text[i]);
     if (code < kCR || (code > kCR && code < kSpace)) continue;
     if (code == kCR) {
       x = LineStartX(text, i + 1, alignment);
-      y += lineStep;
+      y -= linePitch;
       continue;
     }
     if (code == kSpace) {
-      x += CharacterWidth(kSpace) + hSpace_;
+      x += static_cast<double>(CharacterWidth(kSpace)) + hSpace_;
       continue;
     }
     const int width = CharacterWidth(code);
@@ -207,7 +223,7 @@ void TGLCustomBitmapFont::EmitTextBlock(const std::string& text, TAlignment alig
     sink.Vertex(rect.TopLeft.x, rect.BottomRight.y, left, bottom);
     sink.Vertex(rect.BottomRight.x, rect.BottomRight.y, right, bottom);
     sink.Vertex(rect.BottomRight.x, rect.TopLeft.y, right, top);
-    x += width + hSpace_;
+    x += static_cast<double>(width) + hSpace_;
   }
 }
 

@@ -4,6 +4,7 @@
 // the caller's frame (one unit per sheet pixel, y up).
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,10 +57,9 @@ class TGLCustomBitmapFont : public platform::TComponent {
   // programming error.
   ~TGLCustomBitmapFont() override;
 
-  // Cell sizes and gaps are kept within 1 (0 for gaps) to kLargestMeasure pixels, so a
-  // line of the longest string a description holds still measures within int.
-  static constexpr int kLargestMeasure = 4096;
-
+  // Cell sizes are at least 1 pixel and gaps at least 0, and may be anything above: the
+  // layout counts in 64 bits and places the quads in double precision, so no sheet, cell,
+  // gap or text length overflows it.
   const std::shared_ptr<const platform::TPicture>& Glyphs() const { return glyphs_; }
   void SetGlyphs(std::shared_ptr<const platform::TPicture> picture);
   int GlyphsIntervalX() const { return glyphsIntervalX_; }
@@ -98,13 +98,15 @@ class TGLCustomBitmapFont : public platform::TComponent {
   // The quads DrawTextBlock draws, without touching GL.
   void EmitTextBlock(const std::string& text, TAlignment alignment, TGLTextLayout layout,
                      TGlyphQuadSink& sink);
-  // Width in pixels of one line: every character counts, control codes included.
-  int MeasureLine(std::string_view line) const;
+  // Width in pixels of one line: every character counts, control codes included. A width
+  // past the 64-bit range (a line of billions of the widest cells) reads as the largest.
+  std::int64_t MeasureLine(std::string_view line) const;
+  // At most the sheet's width, so always within int.
   int GlyphsPerRow() const;
   TGlyphTexRect GlyphTexRect(unsigned char code);
   // The power-of-two size of the texture (of the texture to come, before the first draw).
-  int TextureWidth() const;
-  int TextureHeight() const;
+  std::int64_t TextureWidth() const;
+  std::int64_t TextureHeight() const;
 
  protected:
   // Makes the texture image from the sheet and uploads it to the bound texture.
@@ -113,7 +115,7 @@ class TGLCustomBitmapFont : public platform::TComponent {
 
  private:
   int CharacterWidth(unsigned char /*code*/) const { return charWidth_; }
-  int LineStartX(const std::string& text, std::size_t lineBegin, TAlignment alignment) const;
+  double LineStartX(const std::string& text, std::size_t lineBegin, TAlignment alignment) const;
   void BuildGlyphTable();
 
   std::shared_ptr<const platform::TPicture> glyphs_;

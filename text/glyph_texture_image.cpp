@@ -1,6 +1,7 @@
 #include "text/glyph_texture_image.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/assert.h"
 
@@ -36,8 +37,8 @@ std::uint8_t Alpha(TGLTextureImageAlpha rule, const std::uint8_t* rgb, const std
 
 }  // namespace
 
-int CeilPowerOfTwo(int n) {
-  int p = 1;
+std::int64_t CeilPowerOfTwo(int n) {
+  std::int64_t p = 1;
   while (p < n) p *= 2;
   return p;
 }
@@ -45,9 +46,13 @@ int CeilPowerOfTwo(int n) {
 TGlyphTextureImage MakeGlyphTextureImage(const platform::TPicture& sheet,
                                          TGLTextureImageAlpha rule) {
   INTRO_ASSERT(!sheet.Empty(), "MakeGlyphTextureImage: the glyph sheet is empty");
+  INTRO_ASSERT(sheet.Width <= kLargestCanvasSide && sheet.Height <= kLargestCanvasSide,
+               "MakeGlyphTextureImage: the glyph sheet is " + std::to_string(sheet.Width) + " x " +
+                   std::to_string(sheet.Height) + " pixels; its canvas can have at most " +
+                   std::to_string(kLargestCanvasSide) + " a side");
   TGlyphTextureImage image;
-  image.Width = CeilPowerOfTwo(sheet.Width);
-  image.Height = CeilPowerOfTwo(sheet.Height);
+  image.Width = static_cast<int>(CeilPowerOfTwo(sheet.Width));
+  image.Height = static_cast<int>(CeilPowerOfTwo(sheet.Height));
   image.Pixels.assign(static_cast<std::size_t>(image.Width) * image.Height * 4, 0);
   const std::size_t sheetRow = static_cast<std::size_t>(sheet.Width) * 4;
   const std::size_t imageRow = static_cast<std::size_t>(image.Width) * 4;

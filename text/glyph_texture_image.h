@@ -31,8 +31,11 @@ struct TGlyphTextureImage {
   }
 };
 
-// The smallest power of two (1, 2, 4 ...) not below `n`.
-int CeilPowerOfTwo(int n);
+// The smallest power of two (1, 2, 4 ...) not below `n`; 2^31 for the widest int sizes.
+std::int64_t CeilPowerOfTwo(int n);
+
+// The largest power of two an int holds: a sheet wider or taller has no canvas.
+constexpr int kLargestCanvasSide = 1 << 30;
 
 // The sheet's colours (its own alpha dropped) at the top-left of a black canvas of
 // power-of-two size, and alpha by `rule`:

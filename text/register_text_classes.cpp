@@ -40,22 +40,22 @@ void RegisterBitmapFont(platform::TClassRegistry& r) {
     font.SetGlyphs(ctx.Picture(v.text));
   });
   r.Property<T>(name, "GlyphsIntervalX", [](T& font, const TPropertyValue& v, TLoadContext& ctx) {
-    font.SetGlyphsIntervalX(ctx.AsInteger(v, 0, T::kLargestMeasure));
+    font.SetGlyphsIntervalX(ctx.AsInteger(v));
   });
   r.Property<T>(name, "GlyphsIntervalY", [](T& font, const TPropertyValue& v, TLoadContext& ctx) {
-    font.SetGlyphsIntervalY(ctx.AsInteger(v, 0, T::kLargestMeasure));
+    font.SetGlyphsIntervalY(ctx.AsInteger(v));
   });
   r.Property<T>(name, "CharWidth", [](T& font, const TPropertyValue& v, TLoadContext& ctx) {
-    font.SetCharWidth(ctx.AsInteger(v, 1, T::kLargestMeasure));
+    font.SetCharWidth(ctx.AsInteger(v));
   });
   r.Property<T>(name, "CharHeight", [](T& font, const TPropertyValue& v, TLoadContext& ctx) {
-    font.SetCharHeight(ctx.AsInteger(v, 1, T::kLargestMeasure));
+    font.SetCharHeight(ctx.AsInteger(v));
   });
   r.Property<T>(name, "HSpace", [](T& font, const TPropertyValue& v, TLoadContext& ctx) {
-    font.SetHSpace(ctx.AsInteger(v, 0, T::kLargestMeasure));
+    font.SetHSpace(ctx.AsInteger(v));
   });
   r.Property<T>(name, "VSpace", [](T& font, const TPropertyValue& v, TLoadContext& ctx) {
-    font.SetVSpace(ctx.AsInteger(v, 0, T::kLargestMeasure));
+    font.SetVSpace(ctx.AsInteger(v));
   });
   r.Property<T>(name, "MagFilter", [](T& font, const TPropertyValue& v, TLoadContext& ctx) {
     font.SetMagFilter(

@@ -10,7 +10,7 @@ packages=(
   libopenmpt-dev libstb-dev libglm-dev libassimp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-roboto-unhinted fonts-liberation fonts-liberation2 fonts-dejavu-core
-  xvfb xauth xdotool ffmpeg
+  xvfb xauth xdotool x11-xserver-utils ffmpeg
   imagemagick assimp-utils openmpt123 xmp sox
   desktop-file-utils groff-base lintian
 )

@@ -35,9 +35,8 @@ TEST(Capture, TheSameSeedGivesTheSamePixels) {
 }
 
 // Two moments of the show against frames checked by eye when they were committed: the
-// opening picture with "presents", and the burning title word over its first caption. The
-// blur feeds back over a thousand frames, so a driver on another processor may move an edge
-// by a pixel; a missing or misplaced element (the caption alone is a mean of ~0.8) is not.
+// opening picture with "presents", and the burning title word over its first caption, each
+// within what the rasteriser's code for another processor moves (support/reference_tolerances.h).
 TEST(Capture, TheShowMatchesItsReferenceFrames) {
   testsupport::ExpectShowMatchesReferences("pelmit-show", "20,52",
                                            {"tick020.png", "tick052.png"});

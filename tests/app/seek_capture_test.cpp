@@ -8,6 +8,7 @@
 
 #include "platform/offscreen_context.h"
 #include "support/image_compare.h"
+#include "support/reference_tolerances.h"
 #include "support/whole_program.h"
 
 namespace {
@@ -25,7 +26,7 @@ fs::path Scratch(const std::string& name) {
 
 // The committed frames of the run from the start, reached by starting five ticks before (the
 // presents caption over the fading-in picture) and at the tick itself (the burning title
-// word, whose blur has fed back for twelve seconds there), within the references' tolerance.
+// word, whose blur has fed back for twelve seconds there), within the references' tolerances.
 TEST(StartPartWay, GivesTheFramesOfARunFromTheStart) {
   struct Case {
     int from;
@@ -41,8 +42,8 @@ TEST(StartPartWay, GivesTheFramesOfARunFromTheStart) {
     const std::string frame = "tick0" + std::to_string(c.at) + ".png";
     int w = 0, h = 0;
     const auto pixels = platform::ReadPNG((out / frame).string(), w, h);
-    EXPECT_TRUE(testsupport::MatchesReference(
-        pixels, w, h, std::string(INTRO_SOURCE_DIR "/tests/app/references/") + frame, 32, 0.25));
+    EXPECT_TRUE(testsupport::MatchesReference(pixels, w, h, testsupport::ShowReferencePath(frame),
+                                              testsupport::ShowReferenceTolerance(frame)));
   }
   fs::remove_all(dir);
 }

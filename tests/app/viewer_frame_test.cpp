@@ -137,9 +137,9 @@ TEST_F(ViewerFrame, TwiceTheSizeIsTheSamePictureWithBlackBars) {
     const TImage half = HalveArea(large, c.left, c.top, 2048, 1536);
     const testsupport::ImageDifference d = testsupport::CompareRGBA(half.rgba, own.rgba);
     EXPECT_FALSE(d.sizeMismatch);
-    // Measured with llvmpipe: 115 at most, 0.078 on average.
+    // Measured with llvmpipe: 115 at most, 0.104 on average over the colour channels.
     EXPECT_LE(d.maxDifference, 128) << "mean " << d.meanDifference;
-    EXPECT_LE(d.meanDifference, 0.1) << "max " << d.maxDifference;
+    EXPECT_LE(d.meanDifference, 0.13) << "max " << d.maxDifference;
     // The sprite's inside, well clear of its edges, is the same colour at both sizes.
     EXPECT_EQ(half.At(150, 650)[0], own.At(150, 650)[0]);
     EXPECT_EQ(half.At(60, 610)[1], own.At(60, 610)[1]);

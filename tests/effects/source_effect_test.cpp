@@ -135,8 +135,8 @@ TEST(SourceEffect, RefusesNewerAndBrokenRecords) {
          r.replace(r.find("ParticleInterval = -0.5"), 23, "ParticleInterval = 1e-30");
          return r;
        }(),
-       "ParticleInterval 1e-30 is shorter than 0.0001 s, the shortest a record keeps (0 or less "
-       "for none)"},
+       "ParticleInterval 1e-30 is shorter than 1e-06 s: a million particles a second would "
+       "exhaust memory and frame time (0 or less for none)"},
   };
   for (const auto& c : cases) {
     TGLSourcePFXEffect e;

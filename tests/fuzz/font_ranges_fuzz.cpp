@@ -1,11 +1,12 @@
 // Bitmap-font settings and ranges from outside bytes: cell sizes, gaps and ranges as any
-// 32-bit numbers, a glyph sheet of any size up to the largest picture, then the glyph table
+// 32-bit numbers, a glyph sheet of any size up to the top of int, then the glyph table
 // and the quads of a text block. Every texture coordinate and every corner must be finite,
 // and the arithmetic must not overflow (the sanitizers watch it).
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -20,10 +21,6 @@ class TBytes {
   TBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool Empty() const { return at_ >= size_; }
   std::uint8_t U8() { return at_ < size_ ? data_[at_++] : 0; }
-  int U16() {
-    const int low = U8();
-    return low | U8() << 8;
-  }
   std::int32_t I32() {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(U8()) << (8 * i);
@@ -49,16 +46,15 @@ class TCheckingSink final : public text::TGlyphQuadSink {
   }
 };
 
-constexpr int kLargestSheet = 16384;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TBytes in(data, size);
   auto sheet = std::make_shared<platform::TPicture>();
-  // Only the sheet's size matters to the layout; its pixels are never read here.
-  sheet->Width = 1 + in.U16() % kLargestSheet;
-  sheet->Height = 1 + in.U16() % kLargestSheet;
+  // Only the sheet's size matters to the layout; its pixels are never read here, so it may
+  // have any size a picture can state, up to the top of int.
+  sheet->Width = in.I32() & std::numeric_limits<std::int32_t>::max();
+  sheet->Height = in.I32() & std::numeric_limits<std::int32_t>::max();
   text::TGLBitmapFont font;
   font.SetGlyphs(sheet);
   font.SetCharWidth(in.I32());

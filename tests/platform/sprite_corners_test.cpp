@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/offscreen_context.h"
 #include "platform/scene_buffer.h"
 #include "platform/sprite.h"
+#include "platform/texel_reach.h"
 #include "platform/texture.h"
 #include "platform/world.h"
 #include "support/image_compare.h"
@@ -37,27 +39,65 @@ std::shared_ptr<TPicture> Disc(int size, float radius, std::uint8_t alpha = 255)
   return picture;
 }
 
-TEST(ClearCorners, ReachFollowsTheInkAndTheFormatsAlpha) {
-  struct TCase {
-    const char* name;
-    std::shared_ptr<TPicture> picture;
-    platform::TGLTextureFormat format;
-    float reach;
-  };
-  // The disc's farthest inked texel centres lie 7.5 and 8.5 texels off the middle, at
-  // |x| + |y| = 16 / 16; three texels of margin per axis (6 / 16) come on top.
-  const float discReach = 1.0f + 6.0f / 16.0f;
-  const TCase cases[] = {
-      {"grey disc as intensity", Disc(32, 12.0f), platform::tfIntensity, discReach},
-      {"disc with clear alpha", Disc(32, 12.0f, 0), platform::tfRGBA, discReach},
-      {"disc with opaque alpha", Disc(32, 12.0f), platform::tfRGBA, 2.0f},
-      {"no alpha to clear", Disc(32, 12.0f, 0), platform::tfLuminance, 2.0f},
-      {"ink up to the corners", Disc(32, 23.0f), platform::tfIntensity, 2.0f},
-      {"nothing inked", Disc(32, 0.0f), platform::tfIntensity, 0.0f},
-  };
-  for (const TCase& c : cases) {
-    EXPECT_NEAR(platform::ClearCornerReach(*c.picture, c.format), c.reach, 1e-5f) << c.name;
+// Every footprint's strength found the long way: the largest colour and alpha of its
+// 2 x 2 texels, wrapping round the edges.
+int FootprintStrength(const std::vector<std::uint8_t>& colour,
+                      const std::vector<std::uint8_t>& alpha, int size,
+                      platform::TTexelStrength kind, int x, int y) {
+  int c = 0, a = 0;
+  for (const int dy : {0, 1}) {
+    for (const int dx : {0, 1}) {
+      const std::size_t i = static_cast<std::size_t>((y + dy) % size) * size +
+                            static_cast<std::size_t>((x + dx) % size);
+      c = std::max<int>(c, colour[i]);
+      a = std::max<int>(a, alpha[i]);
+    }
   }
+  return kind == platform::tsColour ? c : kind == platform::tsAlpha ? a : std::max(c, a);
+}
+
+// The table answers, for every row, level and strength, the first and last footprint
+// stronger than the level, as a walk over every footprint does; ink on an edge reaches the
+// footprint that wraps to the other side.
+TEST(TexelReach, AnswersTheFirstAndLastFootprintAboveEachLevel) {
+  constexpr int kSide = 16;
+  std::vector<std::uint8_t> colour(kSide * kSide, 0), alpha(kSide * kSide, 0);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const double r = std::hypot(x + 0.5 - 6.0, y + 0.5 - 9.0);
+      const std::size_t i = static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x);
+      colour[i] = static_cast<std::uint8_t>(r < 5.0 ? 250 - 40 * static_cast<int>(r) : 0);
+      alpha[i] = static_cast<std::uint8_t>(r < 3.0 ? 255 : r < 6.0 ? 7 : 0);
+    }
+  }
+  colour[static_cast<std::size_t>(3) * kSide] = 90;  // on the left edge, row 3
+  platform::TTexelReach reach;
+  reach.Build(colour, alpha, kSide, kSide);
+  EXPECT_EQ(reach.MaxColour(), 250);
+  EXPECT_EQ(reach.MaxAlpha(), 255);
+  int checked = 0;
+  for (const platform::TTexelStrength kind :
+       {platform::tsColour, platform::tsAlpha, platform::tsBoth}) {
+    for (int row = 0; row < kSide; ++row) {
+      for (const int level : {0, 6, 7, 89, 90, 170, 249, 250, 255}) {
+        int first = kSide, last = -1;
+        for (int x = 0; x < kSide; ++x) {
+          if (FootprintStrength(colour, alpha, kSide, kind, x, row) <= level) continue;
+          first = std::min(first, x);
+          last = x;
+        }
+        EXPECT_EQ(reach.First(kind, row, level), first)
+            << kind << ", row " << row << ", level " << level;
+        EXPECT_EQ(reach.Last(kind, row, level), last)
+            << kind << ", row " << row << ", level " << level;
+        ++checked;
+      }
+    }
+  }
+  // The edge texel at row 3 lies in footprints (15, 2), (15, 3), (0, 2) and (0, 3).
+  EXPECT_EQ(reach.Last(platform::tsColour, 3, 89), kSide - 1);
+  EXPECT_EQ(reach.First(platform::tsColour, 2, 89), 0);
+  EXPECT_GT(checked, 0);
 }
 
 // The plain quad every sprite drew before its corners were cut: the picture to match.
@@ -96,9 +136,9 @@ class SpriteCorners : public ::testing::Test {
   static constexpr int kSize = 160;
 
   // Draws a lit, additive glow sprite the way the fountains do; answers the pixels and
-  // how many vertices were drawn.
+  // how many fragments were shaded.
   template <class Sprite>
-  std::vector<std::uint8_t> Draw(float size, float rotation, bool mirror, GLuint& vertices) {
+  std::vector<std::uint8_t> Draw(float size, float rotation, bool mirror, GLuint& shaded) {
     platform::TGLWorld scene;
     platform::TGLCamera& view = scene.Objects().AddNewChild<platform::TGLCamera>();
     view.Position().SetPoint(0, 0, 10);
@@ -118,10 +158,10 @@ class SpriteCorners : public ::testing::Test {
     m.Texture().SetDisabled(false);
     GLuint query = 0;
     glGenQueries(1, &query);
-    glBeginQuery(GL_VERTICES_SUBMITTED_ARB, query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
     buffer.Render(scene, view, kSize, kSize);
-    glEndQuery(GL_VERTICES_SUBMITTED_ARB);
-    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &vertices);
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &shaded);
     glDeleteQueries(1, &query);
     return context.ReadPixels();
   }
@@ -130,33 +170,36 @@ class SpriteCorners : public ::testing::Test {
   platform::TGLViewerBuffer buffer;
 };
 
-// A sprite larger on screen than its image leaves out the corners its texture keeps clear,
-// and the picture stays that of the whole quad; a smaller one, sampled from coarser
-// mipmaps that spread the ink, keeps its quad, and so does a turned one, whose texture is no
-// longer square to the screen.
+// A sprite larger on screen than its image is drawn only in bands round the texels that can
+// show, as the same quad each time, and the picture stays that of the whole quad to the
+// byte; a smaller one, sampled from coarser mipmaps that spread the ink, keeps its one
+// quad, and so does a turned one, whose texture is no longer square to the screen.
 TEST_F(SpriteCorners, CutOnlyWhereTheTextureIsClearAndThePictureStaysTheSame) {
   struct TCase {
     const char* name;
     float size;
     float rotation;
     bool mirror;
-    GLuint vertices;
+    bool inBands;
   };
   const TCase cases[] = {
-      {"large", 3.0f, 0.0f, false, 12},  // a band and two trapezoids
-      {"large, mirrored", 3.0f, 0.0f, true, 12},
-      {"large, turned", 3.0f, 30.0f, false, 4},
-      {"smaller than its image", 0.5f, 0.0f, false, 4},
+      {"large", 5.0f, 0.0f, false, true},
+      {"large, mirrored", 5.0f, 0.0f, true, true},
+      {"large, turned", 5.0f, 30.0f, false, false},
+      {"smaller than its image", 0.5f, 0.0f, false, false},
   };
   for (const TCase& c : cases) {
-    GLuint cutVertices = 0, wholeVertices = 0;
-    const auto cut = Draw<platform::TGLSprite>(c.size, c.rotation, c.mirror, cutVertices);
-    const auto whole = Draw<WholeQuadSprite>(c.size, c.rotation, c.mirror, wholeVertices);
-    EXPECT_EQ(cutVertices, c.vertices) << c.name;
-    EXPECT_EQ(wholeVertices, 4u) << c.name;
+    GLuint cutShaded = 0, wholeShaded = 0;
+    const auto cut = Draw<platform::TGLSprite>(c.size, c.rotation, c.mirror, cutShaded);
+    const auto whole = Draw<WholeQuadSprite>(c.size, c.rotation, c.mirror, wholeShaded);
+    if (c.inBands) {
+      EXPECT_LT(cutShaded, wholeShaded) << c.name;
+    } else {
+      EXPECT_EQ(cutShaded, wholeShaded) << c.name;
+    }
     const testsupport::ImageDifference d = testsupport::CompareRGBA(cut, whole);
     EXPECT_FALSE(d.sizeMismatch) << c.name;
-    EXPECT_LE(d.maxDifference, 1) << c.name;
+    EXPECT_EQ(d.maxDifference, 0) << c.name;
     long lit = 0;
     for (std::size_t i = 0; i < whole.size(); i += 4) lit += whole[i] > 0;
     EXPECT_GT(lit, 20) << c.name << ": the glow must show for the comparison to mean anything";

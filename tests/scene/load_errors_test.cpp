@@ -253,16 +253,11 @@ TEST_F(LoadErrors, HostileValuesAreRefusedAtTheirStatedLimits) {
       {"sixteen thousand nested objects", nested,
        "test.scene:65: D63: objects are nested more than 64 deep"},
       {"fire manager's particles", "object M: TGLFireFXManager\n  MaxParticles = 2147483647\nend\n",
-       "test.scene:2: M.MaxParticles: the number 2147483647 is out of range (0 to 65536)"},
+       "test.scene:2: M.MaxParticles: 2147483647 particles are more than the 65536 the fire "
+       "makes room for and draws each frame"},
       {"cell width past int", "object F: TGLBitmapFont\n  CharWidth = 4294967312\nend\n",
-       "test.scene:2: F.CharWidth: the number 4294967312 is out of range (1 to 4096)"},
-      {"cell width at the top of int", "object F: TGLBitmapFont\n  CharWidth = 2147483647\nend\n",
-       "test.scene:2: F.CharWidth: the number 2147483647 is out of range (1 to 4096)"},
-      {"glyph gap at the top of int",
-       "object F: TGLBitmapFont\n  GlyphsIntervalX = 2147483647\nend\n",
-       "test.scene:2: F.GlyphsIntervalX: the number 2147483647 is out of range (0 to 4096)"},
-      {"letter gap at the top of int", "object F: TGLBitmapFont\n  HSpace = 2147483647\nend\n",
-       "test.scene:2: F.HSpace: the number 2147483647 is out of range (0 to 4096)"},
+       "test.scene:2: F.CharWidth: the number 4294967312 is out of range (-2147483648 to "
+       "2147483647)"},
       {"a timer's interval past int", "object T: TTimer\n  Interval = 2147483648\nend\n",
        "test.scene:2: T.Interval: the number 2147483648 is out of range (-2147483648 to "
        "2147483647)"},
@@ -290,12 +285,13 @@ TEST_F(LoadErrors, HostileValuesAreRefusedAtTheirStatedLimits) {
 // The limits are the largest values accepted, not one below them.
 TEST_F(LoadErrors, ValuesAtTheLimitsLoad) {
   EXPECT_EQ(LoadError("object M: TGLFireFXManager\n  MaxParticles = 65536\nend\n"
-                      "object F: TGLBitmapFont\n  CharWidth = 4096\n  HSpace = 4096\n"
-                      "  GlyphsIntervalX = 4096\nend\n"
+                      "object F: TGLBitmapFont\n  CharWidth = 2147483647\n"
+                      "  HSpace = 2147483647\n  GlyphsIntervalX = 2147483647\nend\n"
                       "object World1: TGLWorld\n  object T: TGLTorus\n    Sides = 1024\n"
                       "    Rings = 1024\n  end\n  object C: TGLDummyCube\n"
                       "    Position = (3.4e38, -3.4e38, 0)\n    TurnAngle = -3.4e38\n  end\nend\n"),
             "");
   EXPECT_EQ(Get<platform::TGLTorus>("T").Sides(), 1024);
-  EXPECT_EQ(Get<text::TGLBitmapFont>("F").CharWidth(), 4096);
+  EXPECT_EQ(Get<text::TGLBitmapFont>("F").CharWidth(), 2147483647);
+  EXPECT_EQ(Get<text::TGLBitmapFont>("F").HSpace(), 2147483647);
 }

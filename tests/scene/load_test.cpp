@@ -17,6 +17,8 @@
 #include "platform/camera.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
+#include "scene/record_writer.h"
+#include "text/bitmap_font.h"
 #include "text/hud_objects.h"
 
 namespace {
@@ -227,6 +229,70 @@ end
   EXPECT_FALSE(source->DisabledIfOwnerInvisible);
   EXPECT_EQ(source->PositionMode, effects::spmAbsoluteOffset);
   EXPECT_EQ(source->Manager, nullptr);
+}
+
+// Values the classes clamp load as the setters take them, and a short stored interval is kept
+// as it was written, so a description another program made within those rules loads.
+TEST_F(Loading, ClampsWhatTheSettersClampAndKeepsAStoredIntervalAsRead) {
+  Load(R"(
+object F: TGLBitmapFont
+  CharWidth = 0
+  HSpace = -5
+  CharHeight = -2
+  VSpace = -1
+  GlyphsIntervalX = -3
+  GlyphsIntervalY = -4
+end
+object M: TGLFireFXManager
+  MaxParticles = -3
+end
+object World1: TGLWorld
+  object Text: TGLSprite
+    Effects = {
+      TGLSourcePFXEffect {
+        BaseVersion = 1
+        Manager = ''
+        EffectScale = 1.0
+        Version = 6
+        InitialVelocity.Version = 0
+        InitialVelocity.Stored = False
+        InitialPosition.Version = 0
+        InitialPosition.Stored = False
+        PositionDispersionRange.Version = 0
+        PositionDispersionRange.Stored = False
+        VelocityDispersion = 0.0
+        PositionDispersion = 2.0
+        ParticleInterval = 5e-5
+        VelocityMode = 0
+        DispersionMode = 0
+        Enabled = True
+        RotationDispersion = 0.0
+        DisabledIfOwnerInvisible = True
+        PositionMode = 1
+      }
+    }
+  end
+end
+)");
+  const auto& font = Get<text::TGLBitmapFont>("F");
+  EXPECT_EQ(font.CharWidth(), 1);
+  EXPECT_EQ(font.HSpace(), 0);
+  EXPECT_EQ(font.CharHeight(), 1);
+  EXPECT_EQ(font.VSpace(), 0);
+  EXPECT_EQ(font.GlyphsIntervalX(), 0);
+  EXPECT_EQ(font.GlyphsIntervalY(), 0);
+  EXPECT_EQ(Get<effects::TGLFireFXManager>("M").MaxParticles(), 0);
+  auto* source =
+      dynamic_cast<effects::TGLSourcePFXEffect*>(Get<platform::TGLSprite>("Text").Effects()[0]);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->ParticleInterval(), 5e-5f);
+  // And it is written back as it was read.
+  scene::TRecordWriter writer(0);
+  source->WriteToFiler(writer);
+  const std::string written = writer.Text();
+  const std::size_t at = written.find("ParticleInterval = ");
+  ASSERT_NE(at, std::string::npos) << written;
+  EXPECT_EQ(std::stof(written.substr(at + 19)), 5e-5f) << written;
 }
 
 TEST_F(Loading, ALaterListReplacesAnEarlierOne) {

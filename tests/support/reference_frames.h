@@ -11,12 +11,13 @@
 
 #include "platform/offscreen_context.h"
 #include "support/image_compare.h"
+#include "support/reference_tolerances.h"
 #include "support/whole_program.h"
 
 namespace testsupport {
 
 // Captures `frames` (tickNNN.png names) at `ticks` into a fresh temporary folder named after
-// `folder`, and expects each within the references' tolerances: max 32, mean 0.25.
+// `folder`, and expects each within its reference's tolerance.
 inline void ExpectShowMatchesReferences(const std::string& folder, const std::string& ticks,
                                         std::initializer_list<const char*> frames) {
   namespace fs = std::filesystem;
@@ -26,8 +27,8 @@ inline void ExpectShowMatchesReferences(const std::string& folder, const std::st
   for (const char* frame : frames) {
     int w = 0, h = 0;
     const auto pixels = platform::ReadPNG((dir / frame).string(), w, h);
-    EXPECT_TRUE(MatchesReference(
-        pixels, w, h, std::string(INTRO_SOURCE_DIR "/tests/app/references/") + frame, 32, 0.25))
+    EXPECT_TRUE(
+        MatchesReference(pixels, w, h, ShowReferencePath(frame), ShowReferenceTolerance(frame)))
         << frame;
   }
   fs::remove_all(dir);

@@ -1,6 +1,9 @@
 #include "text/bitmap_font.h"
 
+#include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -245,14 +248,72 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"VSpace", &F::SetVSpace, &F::VSpace, -1, 0},
         ClampCase{"GlyphsIntervalX", &F::SetGlyphsIntervalX, &F::GlyphsIntervalX, -2, 0},
         ClampCase{"GlyphsIntervalY", &F::SetGlyphsIntervalY, &F::GlyphsIntervalY, 4, 4},
-        // At the top of int the glyph layout once overflowed; the measures stop at 4096.
-        ClampCase{"CharWidth", &F::SetCharWidth, &F::CharWidth, 2147483647, 4096},
-        ClampCase{"CharHeight", &F::SetCharHeight, &F::CharHeight, 4097, 4096},
-        ClampCase{"HSpace", &F::SetHSpace, &F::HSpace, 2147483647, 4096},
-        ClampCase{"VSpace", &F::SetVSpace, &F::VSpace, 4096, 4096},
+        // Nothing above: the layout takes any int (BitmapFontLayoutAtTheTopOfInt).
+        ClampCase{"CharWidth", &F::SetCharWidth, &F::CharWidth, 2147483647, 2147483647},
+        ClampCase{"CharHeight", &F::SetCharHeight, &F::CharHeight, 4097, 4097},
+        ClampCase{"HSpace", &F::SetHSpace, &F::HSpace, 2147483647, 2147483647},
+        ClampCase{"VSpace", &F::SetVSpace, &F::VSpace, 5000, 5000},
         ClampCase{"GlyphsIntervalX", &F::SetGlyphsIntervalX, &F::GlyphsIntervalX, 2147483647,
-                  4096},
-        ClampCase{"GlyphsIntervalY", &F::SetGlyphsIntervalY, &F::GlyphsIntervalY, 5000, 4096}));
+                  2147483647},
+        ClampCase{"GlyphsIntervalY", &F::SetGlyphsIntervalY, &F::GlyphsIntervalY, 5000, 5000}));
+
+// A sheet, cells and gaps near the top of int: the layout counts past int instead of
+// overflowing (the sanitized build stops on an overflow; every build checks the numbers).
+TEST(BitmapFontLayoutAtTheTopOfInt, CountsPastInt) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  const auto sheet = [](int width, int height) {
+    auto picture = std::make_shared<platform::TPicture>();
+    picture->Width = width;  // the layout reads the size alone
+    picture->Height = height;
+    return picture;
+  };
+  TGLBitmapFont font;
+  font.Ranges().Add('A', 'C', 0);
+
+  // A sheet 4096 short of 2^31 and a gap of 8192: the row held (W + gap) in int.
+  font.SetGlyphs(sheet(2147479552, 16));
+  font.SetGlyphsIntervalX(8192);
+  font.SetCharWidth(1);
+  EXPECT_EQ(font.GlyphsPerRow(), (2147479552LL + 8192) / 8193);
+  EXPECT_EQ(font.TextureWidth(), 2147483648LL);
+
+  // The widest sheet with no gap: one cell per pixel, and the cell count fits int.
+  font.SetGlyphs(sheet(kTop, kTop));
+  font.SetGlyphsIntervalX(0);
+  EXPECT_EQ(font.GlyphsPerRow(), kTop);
+  EXPECT_EQ(font.TextureHeight(), 2147483648LL);
+
+  // A line of cells and gaps of 2^31 - 1 each: 3 x (2^32 - 2) - (2^31 - 1).
+  font.SetCharWidth(kTop);
+  font.SetHSpace(kTop);
+  EXPECT_EQ(font.MeasureLine("ABC"), 3 * (2LL * kTop) - kTop);
+
+  // Cell rows as tall as any int: the third row's top is at 2 x (2^32 - 2) pixels.
+  font.SetCharHeight(kTop);
+  font.SetGlyphsIntervalY(kTop);
+  font.SetVSpace(kTop);
+  font.Ranges().Clear();
+  font.Ranges().Add('A', 'A', 2);
+  const text::TGlyphTexRect rect = font.GlyphTexRect('A');
+  const long double texHeight = 2147483648.0L;
+  EXPECT_FLOAT_EQ(rect.TopLeft.y,
+                  static_cast<float>((texHeight - (2.0L * 2 * kTop + 0.05L)) / texHeight));
+
+  // Three lines centred on the origin: the block is 3 x (2^32 - 2) - (2^31 - 1) tall, and
+  // each line's one glyph is centred on x = 0 with its left edge at round(-(2^31 - 1) / 2).
+  const auto quads = RecordQuads(font, "A\rA\rA", text::taCenter, text::tlCenter);
+  ASSERT_EQ(quads.size(), 3u);
+  const double block = 3.0 * (2.0 * kTop) - kTop;
+  const double top = std::nearbyint(block * 0.5);
+  for (std::size_t line = 0; line < quads.size(); ++line) {
+    SCOPED_TRACE("line " + std::to_string(line));
+    const double lineTop = top - static_cast<double>(line) * 2.0 * kTop;
+    EXPECT_EQ(quads[line][0].x, static_cast<float>(std::nearbyint(-kTop * 0.5)));
+    EXPECT_EQ(quads[line][0].y, static_cast<float>(lineTop));
+    EXPECT_EQ(quads[line][2].x, static_cast<float>(std::nearbyint(-kTop * 0.5) + kTop));
+    EXPECT_EQ(quads[line][2].y, static_cast<float>(lineTop - kTop));
+  }
+}
 
 // Records what the font tells it.
 class RecordingUser final : public text::TBitmapFontUser {

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Runs the real program with no options under a virtual X server whose desktop is 1280 x 1024
+# and whose mode list also holds the given modes: the show must go full screen at the mode
+# expected, Alt+Enter must leave it for a 1024 x 768 window at the desktop's mode, Alt+Enter
+# again must come back at the mode it left, and the desktop's mode must be back once the
+# program ends, from full screen or from the window.
+# Usage: xvfb_fullscreen_toggle_test.sh <pelmit> "<mode> ..." <expected mode> full|window
+set -euo pipefail
+pelmit="$1"
+modes="$2"
+expected="$3"
+ends_from="$4"
+desktop=1280x1024
+
+# The screen's current size, as RandR reports it.
+screen_mode() { xrandr 2>/dev/null | sed -n 's/.* current \([0-9]*\) x \([0-9]*\),.*/\1x\2/p'; }
+window_size() { xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ {print $2}'; }
+window_place() { xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Position/ {print $2}'; }
+
+fail() {
+  echo "$1 (screen $(screen_mode), window $(window_size) at $(window_place))"
+  echo "the program's output:"
+  cat "$log"
+  kill "$pid" 2>/dev/null || true
+  exit 1
+}
+
+# Waits up to 10 s for the screen and the window to reach these sizes.
+expect_sizes() {
+  local screen="$1" size="$2" what="$3"
+  for _ in $(seq 1 100); do
+    [ "$(screen_mode)" = "$screen" ] && [ "$(window_size)" = "$size" ] && { echo "$what: screen $screen, window $size"; return; }
+    sleep 0.1
+  done
+  fail "$what: expected screen $screen and window $size"
+}
+
+# A full-screen window covers the screen from its corner.
+expect_at_corner() {
+  [ "$(window_place)" = "0,0" ] || fail "$1: the window is at $(window_place), not 0,0"
+}
+
+add_mode() {
+  local w="${1%x*}" h="${1#*x}"
+  # Any timings serve a virtual screen; these give 60 Hz.
+  local htotal=$((w + 160)) vtotal=$((h + 30))
+  local clock
+  clock=$(awk -v t=$((htotal * vtotal)) 'BEGIN { printf "%.2f", t * 60 / 1e6 }')
+  xrandr --newmode "$1" "$clock" "$w" $((w + 40)) $((w + 80)) "$htotal" \
+    "$h" $((h + 3)) $((h + 6)) "$vtotal" -hsync +vsync
+  xrandr --addmode screen "$1"
+}
+
+inner() {
+  for _ in $(seq 1 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  for mode in $modes; do add_mode "$mode"; done
+  echo "modes: $(xrandr | awk 'NR > 2 {print $1}' | tr '\n' ' ')"
+  ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$pelmit" >"$log" 2>&1 &
+  pid=$!
+  window=""
+  for _ in $(seq 1 200); do
+    window=$(xdotool search --name '^Pelmit$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window appeared"
+  expect_sizes "$expected" "$expected" "full screen"
+  expect_at_corner "full screen"
+  sleep 1  # let the show start
+  xdotool key --window "$window" alt+Return
+  expect_sizes "$desktop" 1024x768 "after Alt+Enter"
+  windowed_at=$(window_place)
+  xdotool key --window "$window" alt+Return
+  expect_sizes "$expected" "$expected" "after Alt+Enter again"
+  expect_at_corner "after Alt+Enter again"
+  if [ "$ends_from" = window ]; then
+    xdotool key --window "$window" alt+Return
+    expect_sizes "$desktop" 1024x768 "after Alt+Enter a third time"
+    [ "$(window_place)" = "$windowed_at" ] || fail "the window is back at $(window_place), not $windowed_at"
+  fi
+  xdotool key --window "$window" Escape
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 10 s after Esc"; fi
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status"
+  [ "$(screen_mode)" = "$desktop" ] || fail "the desktop's mode is not back after the end"
+  echo "ended from the $ends_from: screen $desktop"
+}
+
+if [ "${XVFB_INNER:-}" = 1 ]; then
+  log=$(mktemp)
+  pid=""
+  window=""
+  inner
+  exit 0
+fi
+export XVFB_INNER=1
+# Without -noreset the server starts afresh whenever its last client goes, and the modes
+# added by xrandr with it.
+exec xvfb-run -a -s "-noreset -screen 0 ${desktop}x24" "$0" "$@"
