@@ -1,7 +1,6 @@
 // The Windows program's captures under Wine held against the reference frames, at the Linux
-// build's tolerances. Each case also prints how many pixels differ at all: the program's
-// maths library is Windows' own, and the blur's feedback carries any difference in the last
-// bit of a sine over thousands of frames.
+// build's tolerances (Wine draws with the host's software rasteriser, so the same ones
+// apply). Each frame's difference is printed as well.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 
 #include "platform/offscreen_context.h"
 #include "support/image_compare.h"
+#include "support/reference_tolerances.h"
 
 namespace {
 
@@ -27,19 +27,8 @@ std::string ReadLine(const fs::path& path) {
   return line;
 }
 
-int DifferingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  if (a.size() != b.size()) return -1;
-  int count = 0;
-  for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
-    if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3]) {
-      ++count;
-    }
-  }
-  return count;
-}
-
 // Captures the show of seed 7 at `ticks` with pelmit.exe under Wine (the caller runs inside
-// xvfb-run) and expects each frame within the references' tolerances: max 32, mean 0.25.
+// xvfb-run) and expects each frame within its reference's tolerance.
 void ExpectWineCaptureMatches(const std::string& name, const std::string& ticks,
                               std::initializer_list<int> frames) {
   const fs::path build = WINDOWS_BUILD;
@@ -61,13 +50,15 @@ void ExpectWineCaptureMatches(const std::string& name, const std::string& ticks,
     std::snprintf(frame, sizeof(frame), "tick%03d.png", tick);
     int w = 0, h = 0;
     const auto pixels = platform::ReadPNG((dir / frame).string(), w, h);
-    const std::string reference = std::string(INTRO_SOURCE_DIR "/tests/app/references/") + frame;
+    const std::string reference = testsupport::ShowReferencePath(frame);
     int rw = 0, rh = 0;
-    const auto expected = platform::ReadPNG(reference, rw, rh);
-    const testsupport::ImageDifference d = testsupport::CompareRGBA(pixels, expected);
-    std::printf("%s: %d of %d pixels differ from the reference (max %d, mean %.5f)\n", frame,
-                DifferingPixels(pixels, expected), w * h, d.maxDifference, d.meanDifference);
-    EXPECT_TRUE(testsupport::MatchesReference(pixels, w, h, reference, 32, 0.25)) << frame;
+    const testsupport::ImageDifference d =
+        testsupport::CompareRGBA(pixels, platform::ReadPNG(reference, rw, rh));
+    std::printf("%s: %ld of %d pixels differ from the reference (max %d, mean %.6f)\n", frame,
+                d.differingPixels, w * h, d.maxDifference, d.meanDifference);
+    EXPECT_TRUE(testsupport::MatchesReference(pixels, w, h, reference,
+                                              testsupport::ShowReferenceTolerance(frame)))
+        << frame;
   }
   fs::remove_all(dir);
 }
