@@ -7,7 +7,10 @@
 //
 // Measured (GALLIUM_OVERRIDE_CPU_CAPS, LP_NATIVE_VECTOR_WIDTH, LP_NUM_THREADS): with AVX2,
 // with or without AVX-512, the frames are the same at every width and thread count; with
-// SSSE3 and no AVX, up to 108 pixels differ by one level. Without SSSE3 (the first x86-64
+// SSSE3 and no AVX, up to 108 pixels differ by one level (39 at tick 170). Processors between
+// those were not all measured, so each frame allows a margin over that: two levels on at most
+// 500 pixels, far below a box of 40 x 40 pixels 32 levels off or a frame one pixel shifted,
+// which both fail. Without SSSE3 (the first x86-64
 // processors) the rasteriser's code rounds some of its steps another way, the blur's feedback
 // carries that through every frame, and most pixels move by up to 23 levels: there only a
 // coarse match is asked for.
@@ -28,12 +31,13 @@ struct ReferenceFrame {
 };
 
 inline constexpr long kEveryPixel = 1024 * 768;
+inline constexpr ImageTolerance kWithSSSE3 = {2, 500, 0.001};
 
 inline constexpr ReferenceFrame kShowReferenceFrames[] = {
-    {"tick020.png", {1, 108, 0.0001}, {7, kEveryPixel, 0.12}},
-    {"tick052.png", {1, 58, 0.0001}, {22, kEveryPixel, 3.3}},
-    {"tick170.png", {1, 18, 0.0001}, {23, kEveryPixel, 3.6}},
-    {"tick190.png", {1, 17, 0.0001}, {21, kEveryPixel, 2.7}},
+    {"tick020.png", kWithSSSE3, {7, kEveryPixel, 0.12}},
+    {"tick052.png", kWithSSSE3, {22, kEveryPixel, 3.3}},
+    {"tick170.png", kWithSSSE3, {23, kEveryPixel, 3.6}},
+    {"tick190.png", kWithSSSE3, {21, kEveryPixel, 2.7}},
 };
 
 // Whether the rasteriser has SSSE3 to work with: the processor's, unless cut down for a
