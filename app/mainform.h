@@ -152,6 +152,26 @@ class Tmainform : public platform::TForm {
 
   // The timeline.
   void RunSchedule();
+  // The schedule's rows that do more than one thing, in the order they run.
+  void StartMusic();
+  void ShowPresents();
+  void SwingLightsUnderPresents();
+  void StartTitle();
+  void ChangeLightColours();
+  void ShowCaptionAndTwoTitles(int tick);
+  void ChangeTitleAmbient();
+  void ShowCaptionAndSpeedUp(int tick);
+  void ShowCaptionAndLoseControl(int tick);
+  void BurnAndSwingLights();
+  void NextFireBurst(float minSpeed, float maxSpeed, float lifeFactor);
+  void LastFireBurst();
+  void GoDarkWithCaption(int tick);
+  void ShowCaptionAndSecondTune(int tick);
+  void StartModelScene();
+  void ShowModel();
+  void StopEmitterBeforeClosing();
+  void StartClosing();
+  void ShowLogo();
   void RandomModeRules();
   void UpdateInformationLine();
   // A point of the cube of side 3 around a pool's origin.

@@ -1,34 +1,26 @@
 #include "platform/class_registry.h"
 
-#include <cmath>
-#include <cstdio>
 #include <limits>
-
-#include "platform/filer.h"
 
 namespace platform {
 
 namespace {
 
-std::string Number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
+// Raises a value reader's complaint as a load error at the property being set.
+template <class Read>
+auto Checked(TLoadContext& ctx, Read read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const TValueError& e) {
+    ctx.Fail(e.what());
+  }
+  __builtin_unreachable();  // Fail raises; the virtual call hides that from the compiler
 }
 
 }  // namespace
 
 double TLoadContext::AsFloat(const TPropertyValue& v) {
-  if (v.kind != TPropertyValue::kInteger && v.kind != TPropertyValue::kFloat) {
-    Fail("expected a number");
-  }
-  const double number =
-      v.kind == TPropertyValue::kInteger ? static_cast<double>(v.integer) : v.number;
-  if (!FitsSingle(number)) {
-    Fail("the number " + Number(number) + " is too large for single precision (" +
-         Number(std::numeric_limits<float>::max()) + " at most)");
-  }
-  return number;
+  return Checked(*this, [&] { return FloatValue(v); });
 }
 
 int TLoadContext::AsInteger(const TPropertyValue& v) {
@@ -36,43 +28,23 @@ int TLoadContext::AsInteger(const TPropertyValue& v) {
 }
 
 int TLoadContext::AsInteger(const TPropertyValue& v, int lowest, int highest) {
-  if (v.kind != TPropertyValue::kInteger) Fail("expected a whole number");
-  if (v.integer < lowest || v.integer > highest) {
-    Fail("the number " + std::to_string(v.integer) + " is out of range (" +
-         std::to_string(lowest) + " to " + std::to_string(highest) + ")");
-  }
-  return static_cast<int>(v.integer);
+  return Checked(*this, [&] { return IntegerValue(v, lowest, highest); });
 }
 
 bool TLoadContext::AsBoolean(const TPropertyValue& v) {
-  if (v.kind != TPropertyValue::kBoolean) Fail("expected True or False");
-  return v.boolean;
+  return Checked(*this, [&] { return BooleanValue(v); });
 }
 
 const std::string& TLoadContext::AsString(const TPropertyValue& v) {
-  if (v.kind != TPropertyValue::kString) Fail("expected a quoted string");
-  return v.text;
+  return Checked(*this, [&]() -> const std::string& { return StringValue(v); });
 }
 
 const std::string& TLoadContext::AsIdentifier(const TPropertyValue& v) {
-  if (v.kind != TPropertyValue::kIdentifier) Fail("expected a name");
-  return v.text;
+  return Checked(*this, [&]() -> const std::string& { return IdentifierValue(v); });
 }
 
 TVector TLoadContext::AsVector(const TPropertyValue& v, int components) {
-  if (v.kind != TPropertyValue::kTuple || static_cast<int>(v.tuple.size()) != components) {
-    Fail("expected " + std::to_string(components) + " numbers in parentheses");
-  }
-  TVector r(0.0f);
-  for (int i = 0; i < components; ++i) {
-    const double number = v.tuple[static_cast<std::size_t>(i)];
-    if (!FitsSingle(number)) {
-      Fail("the number " + Number(number) + " is too large for single precision (" +
-           Number(std::numeric_limits<float>::max()) + " at most)");
-    }
-    r[i] = static_cast<float>(number);
-  }
-  return r;
+  return Checked(*this, [&] { return VectorValue(v, components); });
 }
 
 int TLoadContext::AsEnum(const TPropertyValue& v, std::initializer_list<std::string_view> names) {

@@ -15,21 +15,11 @@
 #include "platform/component.h"
 #include "platform/coordinates.h"
 #include "platform/picture.h"
+#include "platform/property_value.h"
 
 namespace platform {
 
 class TApplication;
-
-// One value as written in a scene description.
-struct TPropertyValue {
-  enum Kind { kInteger, kFloat, kString, kIdentifier, kBoolean, kTuple, kPicture };
-  Kind kind = kInteger;
-  long long integer = 0;
-  double number = 0.0;
-  bool boolean = false;
-  std::string text;            // string contents, identifier, or picture resource name
-  std::vector<double> tuple;   // (a, b, c[, d])
-};
 
 // What a property setter may ask of the loader that calls it.
 class TLoadContext {
@@ -45,9 +35,7 @@ class TLoadContext {
   // Raises a load error naming the file, line and property being set.
   [[noreturn]] virtual void Fail(const std::string& message) = 0;
 
-  // Conversions that fail with a clear message on the wrong kind of value. Numbers end up
-  // in single precision and whole numbers in int, so larger ones are refused, not wrapped
-  // or turned into infinity.
+  // The readers of property_value.h, failing at the property being set.
   double AsFloat(const TPropertyValue& v);
   int AsInteger(const TPropertyValue& v);
   // A whole number that sizes an allocation, a loop or a layout: refused outside

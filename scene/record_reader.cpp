@@ -1,23 +1,11 @@
 #include "scene/record_reader.h"
 
-#include <cstdio>
 #include <limits>
 
+#include "platform/property_value.h"
 #include "scene/scene_load_error.h"
 
 namespace scene {
-
-using platform::TPropertyValue;
-
-namespace {
-
-std::string FormatNumber(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
-}
-
-}  // namespace
 
 TRecordReader::TRecordReader(const TItemNode& item, std::string fileName, std::string where)
     : item_(item), fileName_(std::move(fileName)), where_(std::move(where)) {}
@@ -43,51 +31,35 @@ const TRecordField& TRecordReader::Take(std::string_view label) {
   return field;
 }
 
-int TRecordReader::ReadInteger(std::string_view label) {
+template <class Read>
+auto TRecordReader::TakeValue(std::string_view label, Read read) {
   const TRecordField& field = Take(label);
-  if (field.value.kind != TPropertyValue::kInteger) {
-    FailAt(field.line, where_ + "." + field.label, "expected a whole number");
+  try {
+    return read(field.value);
+  } catch (const platform::TValueError& e) {
+    FailAt(field.line, where_ + "." + field.label, e.what());
   }
-  if (field.value.integer < std::numeric_limits<int>::min() ||
-      field.value.integer > std::numeric_limits<int>::max()) {
-    FailAt(field.line, where_ + "." + field.label, "the number is out of range");
-  }
-  return static_cast<int>(field.value.integer);
 }
 
+int TRecordReader::ReadInteger(std::string_view label) {
+  return TakeValue(label, [](const platform::TPropertyValue& v) {
+    return platform::IntegerValue(v, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max());
+  });
+}
+
+// A value the record could not be written back with is refused here, since it is one the
+// program could load but never save.
 double TRecordReader::ReadFloat(std::string_view label) {
-  const TRecordField& field = Take(label);
-  if (field.value.kind == TPropertyValue::kInteger) {
-    return static_cast<double>(field.value.integer);
-  }
-  if (field.value.kind != TPropertyValue::kFloat) {
-    FailAt(field.line, where_ + "." + field.label, "expected a number");
-  }
-  // Refused here, since a value the record could not be written back with is one the
-  // program could load but never save.
-  if (!platform::FitsSingle(field.value.number)) {
-    FailAt(field.line, where_ + "." + field.label,
-           "the number " + FormatNumber(field.value.number) +
-               " is too large for single precision (" +
-               FormatNumber(std::numeric_limits<float>::max()) + " at most)");
-  }
-  return field.value.number;
+  return TakeValue(label, platform::FloatValue);
 }
 
 std::string TRecordReader::ReadString(std::string_view label) {
-  const TRecordField& field = Take(label);
-  if (field.value.kind != TPropertyValue::kString) {
-    FailAt(field.line, where_ + "." + field.label, "expected a quoted string");
-  }
-  return field.value.text;
+  return TakeValue(label, platform::StringValue);
 }
 
 bool TRecordReader::ReadBoolean(std::string_view label) {
-  const TRecordField& field = Take(label);
-  if (field.value.kind != TPropertyValue::kBoolean) {
-    FailAt(field.line, where_ + "." + field.label, "expected True or False");
-  }
-  return field.value.boolean;
+  return TakeValue(label, platform::BooleanValue);
 }
 
 void TRecordReader::ExpectEnd() {

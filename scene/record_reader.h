@@ -27,6 +27,10 @@ class TRecordReader final : public platform::TReader {
 
  private:
   const TRecordField& Take(std::string_view label);
+  // Takes the next field and reads its value, failing at that field when it is of the wrong
+  // kind.
+  template <class Read>
+  auto TakeValue(std::string_view label, Read read);
   [[noreturn]] void FailAt(int line, const std::string& where, const std::string& what) const;
 
   const TItemNode& item_;

@@ -10,48 +10,15 @@
 #include "form_fixture.h"
 #include "platform/cadencer.h"
 #include "platform/fullscreen_viewer.h"
+#include "scheduled_captions.h"
 #include "text/hud_objects.h"
 #include "text/space_text.h"
 
 namespace {
 
+using app::testing::kScheduled;
+using app::testing::TCaption;
 using platform::TRandom;
-
-struct TCaption {
-  int tick;
-  std::string text;
-  int end;
-  float scale;
-  bool operator==(const TCaption&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const TCaption& c) {
-  return os << "{" << c.tick << ", \"" << c.text << "\", end " << c.end << ", " << c.scale << "}";
-}
-
-// What the show puts on screen: the tick each caption starts on, its text, its last tick and
-// the scale it grows to.
-const std::vector<TCaption> kScheduled = {
-    {42, "vantul and the after effects..", 45, 0.7f},
-    {50, "Vantul phase one.. colors..", 54, 0.7f},
-    {70, "Vantul phase two.. orientation and balance..", 74, 0.6f},
-    {95, "Vantul phase three.. perspective..", 99, 0.7f},
-    {115, "Vantul phase four.. old familiar monsters..", 119, 0.7f},
-    {145, "Vantul phase five.. it all becomes a blur..", 149, 0.7f},
-    {185, "Vantul phase six.. spinning and losing control..", 189, 0.6f},
-    {220, "Vantul phase seven.. Finally it all ends..", 224, 0.7f},
-    {229, "And all is dark and quiet..", 233, 0.5f},
-    {235, "Original Mirask QV Amiga members Wenu, Drelik, Famby, Kep and JQ..", 239, 0.47f},
-    {241, "All fallen victim to Vantul..", 242, 0.5f},
-    {244, "Den fik os alligevel i laengden..", 245, 0.5f},
-    {247, "Vantul the aftermath..", 248, 0.5f},
-    {250, "As you slowly try to recover..", 252, 0.5f},
-    {256, "The two words 'Red Snapper' comes to mind..", 266, 0.5f},
-    {268, "So what is vantul ?", 269, 0.5f},
-    {272, "A 12,5 CL shot glass..", 276, 0.5f},
-    {283, "the end", 286, 0.5f},
-    {288, "press esc to exit, or space for random mode", 298, 0.5f},
-};
 
 class CaptionTest : public app::testing::FormTest {
  protected:
@@ -64,6 +31,15 @@ class CaptionTest : public app::testing::FormTest {
     form.GLFullScreenViewer1->SetWidth(1024);
     form.GLFullScreenViewer1->SetHeight(768);
     form.GLHUDText2->Position().SetX(512);
+  }
+
+  // The screen as the start-up leaves it, the presents caption gone, and the events run until
+  // the first scheduled caption is on screen.
+  static void AtTheFirstCaption(app::Tmainform& form) {
+    ShowSizedScreen(form);
+    form.AddTitle("Vantul", 3.0f);
+    form.State().PresentsDone = true;
+    EventsUntil(form, kScheduled.front().tick);
   }
 
   // Timer events until the one that makes `tick` current.
@@ -212,11 +188,8 @@ TEST_F(CaptionTest, TheShowsCaptionsComeAndGoOnSchedule) {
 // screen at that size, since only a grown caption spins away; the next one replaces it.
 TEST_F(CaptionTest, AnUngrownCaptionStaysUntilTheNextReplacesIt) {
   app::Tmainform form(application, player, random);
-  ShowSizedScreen(form);
-  form.AddTitle("Vantul", 3.0f);
-  form.State().PresentsDone = true;
+  AtTheFirstCaption(form);
   auto& caption = *form.GLHUDText2;
-  EventsUntil(form, 42);
   ASSERT_EQ(caption.Text(), "vantul and the after effects..");
   Frames(form, 10);
   EventsUntil(form, 45);  // no frames during ticks 43 and 44
@@ -243,11 +216,8 @@ TEST_F(CaptionTest, AnUngrownCaptionStaysUntilTheNextReplacesIt) {
 // scale back to 0, and it grows again instead of going on spinning.
 TEST_F(CaptionTest, ANewCaptionReplacesOneSpinningAway) {
   app::Tmainform form(application, player, random);
-  ShowSizedScreen(form);
-  form.AddTitle("Vantul", 3.0f);
-  form.State().PresentsDone = true;
+  AtTheFirstCaption(form);
   auto& caption = *form.GLHUDText2;
-  EventsUntil(form, 42);
   Frames(form, 60);
   ASSERT_TRUE(form.State().CaptionGrown);
   EventsUntil(form, 46);

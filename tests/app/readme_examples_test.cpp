@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -78,9 +77,7 @@ std::set<std::string> OutputsOf(const std::vector<std::string>& words) {
   if (const std::string video = ValueOf(words, "--record"); !video.empty()) outputs.insert(video);
   if (const std::string folder = ValueOf(words, "--capture"); !folder.empty()) {
     for (int tick : Ticks(ValueOf(words, "--at"))) {
-      char name[32];
-      std::snprintf(name, sizeof name, "tick%03d.png", tick);
-      outputs.insert((fs::path(folder) / name).string());
+      outputs.insert((fs::path(folder) / testsupport::CaptureName(tick)).string());
     }
   }
   return outputs;

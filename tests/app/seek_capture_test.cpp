@@ -26,20 +26,21 @@ fs::path Scratch(const std::string& name) {
 
 // The committed frames of the run from the start, reached by starting five ticks before (the
 // presents caption over the fading-in picture) and at the tick itself (the burning title
-// word, whose blur has fed back for twelve seconds there), within the references' tolerances.
+// word, whose blur has fed back for twelve seconds there), within the references' tolerances;
+// 170 is a tick whose frame is named with three digits.
 TEST(StartPartWay, GivesTheFramesOfARunFromTheStart) {
   struct Case {
     int from;
     int at;
   };
   const fs::path dir = Scratch("pelmit-from");
-  for (const Case& c : {Case{15, 20}, Case{52, 52}}) {
+  for (const Case& c : {Case{15, 20}, Case{52, 52}, Case{165, 170}}) {
     SCOPED_TRACE("--from " + std::to_string(c.from) + " --at " + std::to_string(c.at));
     const fs::path out = dir / std::to_string(c.from);
     ASSERT_EQ(RunPelmit("--seed 7 --from " + std::to_string(c.from) + " --capture " +
                         out.string() + " --at " + std::to_string(c.at)),
               0);
-    const std::string frame = "tick0" + std::to_string(c.at) + ".png";
+    const std::string frame = testsupport::CaptureName(c.at);
     int w = 0, h = 0;
     const auto pixels = platform::ReadPNG((out / frame).string(), w, h);
     EXPECT_TRUE(testsupport::MatchesReference(pixels, w, h, testsupport::ShowReferencePath(frame),

@@ -20,8 +20,10 @@
 #include "platform/camera.h"
 #include "platform/freeform.h"
 #include "platform/fullscreen_viewer.h"
+#include "platform/resources.h"
 #include "platform/sprite.h"
 #include "platform/torus.h"
+#include "scheduled_captions.h"
 #include "text/hud_objects.h"
 #include "text/space_text.h"
 
@@ -32,6 +34,11 @@ using app::testing::Rgba;
 using app::testing::SetAlpha;
 
 using audio::testing::Describe;
+
+// How the show loads its second tune, from memory and whole, whatever its size.
+std::string SecondTuneLoad() {
+  return "MusicLoad(memory, 0, " + std::to_string(platform::FindResource("song2").size()) + ", 1)";
+}
 
 // Particles a fountain has handed out (its child 0 is the template).
 int LiveParticles(const effects::TGLParticles& pool) {
@@ -258,6 +265,7 @@ TEST_F(TimelineTest, TheScriptedShowTickByTick) {
   const int presentsGoneAt = 45;
 
   std::vector<std::string> story;
+  std::vector<std::string> captions;
   std::map<std::string, std::string> before = Observe(form);
   std::size_t calls = 0;
   int fountainOne = LiveParticles(*form.GLParticles1);
@@ -279,7 +287,10 @@ TEST_F(TimelineTest, TheScriptedShowTickByTick) {
     }
     const std::map<std::string, std::string> after = Observe(form);
     for (const auto& [key, value] : after) {
-      if (before.at(key) != value) story.push_back(std::to_string(tick) + " " + key + "=" + value);
+      if (before.at(key) == value) continue;
+      // The captions' own rows are told apart and held against the shared table below.
+      auto& told = key == "caption" || key == "CaptionEnd" ? captions : story;
+      told.push_back(std::to_string(tick) + " " + key + "=" + value);
     }
     before = after;
 
@@ -310,56 +321,28 @@ TEST_F(TimelineTest, TheScriptedShowTickByTick) {
       "26 opening.push=4",  // the push is renewed until tick 50, the picture is hidden anyway
       "40 interval=300",
       "40 title.visible=on",
-      "42 CaptionEnd=45",
-      "42 caption=vantul and the after effects..",
       "42 caption.at=400,530",
-      "50 CaptionEnd=54",
-      "50 caption=Vantul phase one.. colors..",
-      "70 CaptionEnd=74",
-      "70 caption=Vantul phase two.. orientation and balance..",
       "70 titles=3",
-      "95 CaptionEnd=99",
-      "95 caption=Vantul phase three.. perspective..",
-      "115 CaptionEnd=119",
-      "115 caption=Vantul phase four.. old familiar monsters..",
       "115 interval=200",
-      "145 CaptionEnd=149",
-      "145 caption=Vantul phase five.. it all becomes a blur..",
       "150 AmokEnd=180",
       "166 interval=walking",
       "185 BoostEnd=10000",
-      "185 CaptionEnd=189",
-      "185 caption=Vantul phase six.. spinning and losing control..",
       "185 title.ambient=(1, 0.25, 0, 1)",
       "191 fire.disabled=off",
       "196 fire burst 256 (1, 3, 0.5)",
       "196 fire.stage=1",
       "211 fire burst 256 (1, 3, 2)",
       "211 fire.stage=2",
-      "220 CaptionEnd=224",
-      "220 caption=Vantul phase seven.. Finally it all ends..",
       "226 fire burst 512 (2, 2, 4)",
       "226 emitter.visible=off",
       "226 fire.settings=2,2,512",
       "226 fire.stage=3",
       "229 music MusicStop()",
-      "229 CaptionEnd=233",
-      "229 caption=And all is dark and quiet..",
       "229 fountain1.visible=off",
       "229 title.visible=off",
       "235 music MusicFree()",
-      "235 music MusicLoad(memory, 0, 60052, 1)",
+      "235 music " + SecondTuneLoad(),
       "235 music MusicPlay()",
-      "235 CaptionEnd=239",
-      "235 caption=Original Mirask QV Amiga members Wenu, Drelik, Famby, Kep and JQ..",
-      "241 CaptionEnd=242",
-      "241 caption=All fallen victim to Vantul..",
-      "244 CaptionEnd=245",
-      "244 caption=Den fik os alligevel i laengden..",
-      "247 CaptionEnd=248",
-      "247 caption=Vantul the aftermath..",
-      "250 CaptionEnd=252",
-      "250 caption=As you slowly try to recover..",
       "251 title.ambient=chance",
       "254 blur1.visible=off",
       "254 blur3.visible=on",
@@ -370,12 +353,6 @@ TEST_F(TimelineTest, TheScriptedShowTickByTick) {
       "255 emitter.visible=on",
       "255 model.stage=2",
       "255 model.visible=on",
-      "256 CaptionEnd=266",
-      "256 caption=The two words 'Red Snapper' comes to mind..",
-      "268 CaptionEnd=269",
-      "268 caption=So what is vantul ?",
-      "272 CaptionEnd=276",
-      "272 caption=A 12,5 CL shot glass..",
       "278 emitter.visible=off",
       "278 logo.stage=1",
       "281 blur1.visible=on",
@@ -391,13 +368,15 @@ TEST_F(TimelineTest, TheScriptedShowTickByTick) {
       "282 fountain1.visible=on",
       "282 logo.alpha=1",
       "282 logo.stage=3",
-      "283 CaptionEnd=286",
-      "283 caption=the end",
-      "288 CaptionEnd=298",
-      "288 caption=press esc to exit, or space for random mode",
   };
   // clang-format on
   EXPECT_EQ(story, expected);
+  std::vector<std::string> scheduled;
+  for (const app::testing::TCaption& c : app::testing::kScheduled) {
+    scheduled.push_back(std::to_string(c.tick) + " CaptionEnd=" + std::to_string(c.end));
+    scheduled.push_back(std::to_string(c.tick) + " caption=" + c.text);
+  }
+  EXPECT_EQ(captions, scheduled);
 
   EXPECT_TRUE(fountainOneMisses.empty()) << "first at tick " << fountainOneMisses.front();
   ASSERT_FALSE(fountainTwoTicks.empty());
@@ -587,8 +566,8 @@ TEST_F(TimelineTest, ACaptionStillOnScreenSkipsTheNextOneWithItsExtraActions) {
       EXPECT_EQ(Calls(), std::vector<std::string>{"MusicStop()"});
     }
     if (row.tick == 235) {
-      EXPECT_EQ(Calls(), (std::vector<std::string>{"MusicFree()", "MusicLoad(memory, 0, 60052, 1)",
-                                                   "MusicPlay()"}));
+      EXPECT_EQ(Calls(),
+                (std::vector<std::string>{"MusicFree()", SecondTuneLoad(), "MusicPlay()"}));
     }
     player.calls.clear();
   }

@@ -21,12 +21,13 @@ using testing::CommittedSong;
 using ::testing::HasSubstr;
 using testing::ShortModule;
 
-constexpr std::size_t kVideoFrame = 735;  // one 1/60 s video frame at 44.1 kHz
+constexpr std::size_t kAudioBlock = 735;  // the sample frames of one 1/60 s video frame at 44.1 kHz
 
-std::vector<float> Render(OfflineMptPlayer& player, std::size_t frames,
+// `sampleFrames` left and right pairs.
+std::vector<float> Render(OfflineMptPlayer& player, std::size_t sampleFrames,
                           std::size_t* fromModule = nullptr) {
-  std::vector<float> out(2 * frames, 123.0f);  // garbage that must be overwritten
-  const std::size_t got = player.Render(out.data(), frames);
+  std::vector<float> out(2 * sampleFrames, 123.0f);  // garbage that must be overwritten
+  const std::size_t got = player.Render(out.data(), sampleFrames);
   if (fromModule) *fromModule = got;
   return out;
 }
@@ -53,13 +54,13 @@ class OfflinePlayerTest : public ::testing::Test {
     ASSERT_EQ(song2.size(), 60052u) << "assets/music/song2.mod missing or changed";
   }
 
-  // The first frames of a module played by a player that never played anything else.
-  std::vector<float> FreshStart(const std::vector<std::uint8_t>& bytes, std::size_t frames) {
+  // The first sample frames of a module played by a player that never played anything else.
+  std::vector<float> FreshStart(const std::vector<std::uint8_t>& bytes, std::size_t sampleFrames) {
     OfflineMptPlayer fresh;
     EXPECT_TRUE(fresh.Init(kDefaultDevice, kMixFrequency, 0));
     EXPECT_TRUE(Load(fresh, bytes));
     EXPECT_TRUE(fresh.MusicPlay());
-    return Render(fresh, frames);
+    return Render(fresh, sampleFrames);
   }
 
   OfflineMptPlayer player;
@@ -71,11 +72,30 @@ TEST_F(OfflinePlayerTest, AnswersTheExpectedVersion) {
   EXPECT_EQ(player.GetVersion(), 2u);
 }
 
-TEST_F(OfflinePlayerTest, ALoadedModuleWaitsForPlay) {
-  ASSERT_TRUE(Load(player, song1));
-  std::size_t fromModule = 1;
-  EXPECT_TRUE(IsSilent(Render(player, 4410, &fromModule)));
-  EXPECT_EQ(fromModule, 0u);
+// Before play and after stop the player renders silence and reads nothing of the module.
+TEST_F(OfflinePlayerTest, ALoadedModuleWaitsForPlayAndStopGivesSilence) {
+  const struct {
+    const char* what;
+    bool playedAndStopped;  // twenty seconds in, well into the tune
+    std::size_t sampleFrames;
+  } cases[] = {
+      {"loaded, not yet played", false, 4410},
+      {"stopped after twenty seconds", true, 44100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OfflineMptPlayer fresh;
+    ASSERT_TRUE(fresh.Init(kDefaultDevice, kMixFrequency, 0));
+    ASSERT_TRUE(Load(fresh, song1));
+    if (c.playedAndStopped) {
+      ASSERT_TRUE(fresh.MusicPlay());
+      Render(fresh, 20 * 44100);
+      ASSERT_TRUE(fresh.MusicStop());
+    }
+    std::size_t fromModule = 1;
+    EXPECT_TRUE(IsSilent(Render(fresh, c.sampleFrames, &fromModule)));
+    EXPECT_EQ(fromModule, 0u);
+  }
 }
 
 TEST_F(OfflinePlayerTest, PlayStartsAtTheBeginning) {
@@ -99,16 +119,6 @@ TEST_F(OfflinePlayerTest, PlayAgainRestartsFromTheBeginning) {
   ASSERT_TRUE(player.MusicStop());
   ASSERT_TRUE(player.MusicPlay());
   EXPECT_EQ(Render(player, 44100), FreshStart(song1, 44100));
-}
-
-TEST_F(OfflinePlayerTest, StopGivesSilence) {
-  ASSERT_TRUE(Load(player, song1));
-  ASSERT_TRUE(player.MusicPlay());
-  Render(player, 20 * 44100);  // well into the tune
-  ASSERT_TRUE(player.MusicStop());
-  std::size_t fromModule = 1;
-  EXPECT_TRUE(IsSilent(Render(player, 44100, &fromModule)));
-  EXPECT_EQ(fromModule, 0u);
 }
 
 TEST_F(OfflinePlayerTest, LoadingMakesTheNewModuleCurrent) {
@@ -153,17 +163,17 @@ TEST_F(OfflinePlayerTest, AnEndedModuleIsNotRestarted) {
   EXPECT_EQ(fromModule, 0u);
 }
 
-TEST_F(OfflinePlayerTest, VideoFrameSizedPullsMatchOneLongRender) {
+TEST_F(OfflinePlayerTest, AudioBlockPullsMatchOneLongRender) {
   ASSERT_TRUE(Load(player, song1));
   ASSERT_TRUE(player.MusicPlay());
   std::vector<float> pulled;
-  for (int frame = 0; frame < 60; ++frame) {
+  for (int block = 0; block < 60; ++block) {
     std::size_t fromModule = 0;
-    const std::vector<float> chunk = Render(player, kVideoFrame, &fromModule);
-    ASSERT_EQ(fromModule, kVideoFrame) << "video frame " << frame;
+    const std::vector<float> chunk = Render(player, kAudioBlock, &fromModule);
+    ASSERT_EQ(fromModule, kAudioBlock) << "audio block " << block;
     pulled.insert(pulled.end(), chunk.begin(), chunk.end());
   }
-  EXPECT_EQ(pulled, FreshStart(song1, 60 * kVideoFrame));
+  EXPECT_EQ(pulled, FreshStart(song1, 60 * kAudioBlock));
 }
 
 // A show started part-way starts its tune part-way: what follows is, sample for sample,

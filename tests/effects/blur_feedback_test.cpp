@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,30 @@ class BlurScene : public ::testing::Test {
   }
 
   void RenderMain() { buffer.Render(world, camera, kWidth, kHeight); }
+
+  // The lit box of the square drawn off-centre with the blur hidden, then that of the blur's
+  // image of it drawn alone, after `place` has put the blur where a case wants it.
+  std::pair<TBox, TBox> SquareThenItsImage(const std::function<void()>& place) {
+    square.Position().SetPoint(2.0f, 1.5f, 0);
+    blur.SetVisible(false);
+    RenderMain();
+    const TBox drawn = LitBox(context->ReadPixels(), kWidth, kHeight, 128);
+    EXPECT_FALSE(drawn.Empty());
+    blur.UpdateBlurTexture(holder);
+    square.SetVisible(false);
+    place();
+    blur.SetVisible(true);
+    RenderMain();
+    return {drawn, LitBox(context->ReadPixels(), kWidth, kHeight, 128)};
+  }
+
+  // One texel of the 256-pixel image covers four screen pixels.
+  static void ExpectWithinATexel(const TBox& shown, const TBox& drawn) {
+    EXPECT_NEAR(shown.left, drawn.left, 4);
+    EXPECT_NEAR(shown.right, drawn.right, 4);
+    EXPECT_NEAR(shown.top, drawn.top, 4);
+    EXPECT_NEAR(shown.bottom, drawn.bottom, 4);
+  }
   void Progress(double deltaTime, double newTime) { world.Progress({deltaTime, newTime}); }
 
   std::optional<platform::TGLOffscreenContext> context{std::in_place, kWidth, kHeight};
@@ -180,47 +206,21 @@ TEST_F(BlurScene, LooksThroughTheMainCameraFittedToItsSquareImage) {
 }
 
 TEST_F(BlurScene, ShowsItsImageWhereTheSceneWasDrawn) {
+  const auto [drawn, shown] = SquareThenItsImage([] {});
   // Off-centre both ways, so a misplaced or distorted square cannot pass.
-  square.Position().SetPoint(2.0f, 1.5f, 0);
-  blur.SetVisible(false);
-  RenderMain();
-  const TBox drawn = LitBox(context->ReadPixels(), kWidth, kHeight, 128);
-  ASSERT_FALSE(drawn.Empty());
   ASSERT_GT(drawn.left, kWidth / 2);
   ASSERT_LT(drawn.bottom, kHeight / 2);
-
-  blur.UpdateBlurTexture(holder);
-  square.SetVisible(false);
-  blur.SetVisible(true);
-  RenderMain();
-  // One texel of the 256-pixel image covers four screen pixels.
-  const TBox shown = LitBox(context->ReadPixels(), kWidth, kHeight, 128);
-  EXPECT_NEAR(shown.left, drawn.left, 4);
-  EXPECT_NEAR(shown.right, drawn.right, 4);
-  EXPECT_NEAR(shown.top, drawn.top, 4);
-  EXPECT_NEAR(shown.bottom, drawn.bottom, 4);
+  ExpectWithinATexel(shown, drawn);
 }
 
 // Only Position.Z of the placement counts: the image lands where the scene was drawn wherever
 // the blur is put and whatever its size.
 TEST_F(BlurScene, CoversTheViewportWhereverItIsPlacedAndWhateverItsSize) {
-  square.Position().SetPoint(2.0f, 1.5f, 0);
-  blur.SetVisible(false);
-  RenderMain();
-  const TBox drawn = LitBox(context->ReadPixels(), kWidth, kHeight, 128);
-  ASSERT_FALSE(drawn.Empty());
-
-  blur.UpdateBlurTexture(holder);
-  square.SetVisible(false);
-  blur.Position().SetPoint(300, -200, 0);
-  blur.SetSize(10, 20);
-  blur.SetVisible(true);
-  RenderMain();
-  const TBox shown = LitBox(context->ReadPixels(), kWidth, kHeight, 128);
-  EXPECT_NEAR(shown.left, drawn.left, 4);
-  EXPECT_NEAR(shown.right, drawn.right, 4);
-  EXPECT_NEAR(shown.top, drawn.top, 4);
-  EXPECT_NEAR(shown.bottom, drawn.bottom, 4);
+  const auto [drawn, shown] = SquareThenItsImage([this] {
+    blur.Position().SetPoint(300, -200, 0);
+    blur.SetSize(10, 20);
+  });
+  ExpectWithinATexel(shown, drawn);
 }
 
 // Counts the times it is drawn.

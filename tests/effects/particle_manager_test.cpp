@@ -427,36 +427,50 @@ TEST(LifeColorLookup, FollowsLifeTimesChangedBetweenPasses) {
   m.Finish();
 }
 
-TEST(LifeColorLookup, GivesASizeOnlyWhereAnEntryAroundTheAgeScales) {
-  const struct {
-    const char* what;
-    std::vector<std::pair<float, float>> entries;  // LifeTime, SizeScale
-    float age;
-    std::optional<float> size;
-  } cases[] = {
-      {"all entries at 1", {{1.0f, 1.0f}, {2.0f, 1.0f}}, 1.5f, std::nullopt},
-      {"one entry, from 1", {{2.0f, 3.0f}}, 1.0f, 2.0f},
-      {"between a plain and a scaling entry", {{1.0f, 1.0f}, {2.0f, 3.0f}}, 1.5f, 2.0f},
-      {"before a plain first entry", {{1.0f, 1.0f}, {2.0f, 3.0f}}, 0.5f, std::nullopt},
-      {"between a scaling and a plain entry", {{1.0f, 3.0f}, {2.0f, 1.0f}}, 1.25f, 2.5f},
-      {"no entries", {}, 1.0f, std::nullopt},
-  };
-  for (const auto& c : cases) {
+// A lookup of one life-colour value at an age: the entries as (LifeTime, value) and what the
+// lookup answers there (nothing where no entry around the age sets the value).
+struct TLookupCase {
+  const char* what;
+  std::vector<std::pair<float, float>> entries;
+  float age;
+  std::optional<float> expected;
+};
+
+// Runs each case on a manager holding only its entries, each value given by `set`, and looks
+// it up with `at`.
+void ExpectLookups(std::initializer_list<TLookupCase> cases,
+                   void (effects::TPFXLifeColor::*set)(float),
+                   std::optional<float> (LifeColoredManager::*at)(float) const) {
+  for (const TLookupCase& c : cases) {
+    SCOPED_TRACE(c.what);
     LifeColoredManager m;
     m.LifeColors().Clear();
-    for (const auto& [lifeTime, scale] : c.entries) {
+    for (const auto& [lifeTime, value] : c.entries) {
       effects::TPFXLifeColor& color = m.LifeColors().Add();
       color.SetLifeTime(lifeTime);
-      color.SetSizeScale(scale);
+      (color.*set)(value);
     }
     m.Prepare();
-    const std::optional<float> size = m.SizeScaleAt(c.age);
-    ASSERT_EQ(size.has_value(), c.size.has_value()) << c.what;
-    if (size) {
-      EXPECT_NEAR(*size, *c.size, kTolerance) << c.what;
+    const std::optional<float> got = (m.*at)(c.age);
+    ASSERT_EQ(got.has_value(), c.expected.has_value());
+    if (got) {
+      EXPECT_NEAR(*got, *c.expected, kTolerance);
     }
     m.Finish();
   }
+}
+
+TEST(LifeColorLookup, GivesASizeOnlyWhereAnEntryAroundTheAgeScales) {
+  ExpectLookups(
+      {
+          {"all entries at 1", {{1.0f, 1.0f}, {2.0f, 1.0f}}, 1.5f, std::nullopt},
+          {"one entry, from 1", {{2.0f, 3.0f}}, 1.0f, 2.0f},
+          {"between a plain and a scaling entry", {{1.0f, 1.0f}, {2.0f, 3.0f}}, 1.5f, 2.0f},
+          {"before a plain first entry", {{1.0f, 1.0f}, {2.0f, 3.0f}}, 0.5f, std::nullopt},
+          {"between a scaling and a plain entry", {{1.0f, 3.0f}, {2.0f, 1.0f}}, 1.25f, 2.5f},
+          {"no entries", {}, 1.0f, std::nullopt},
+      },
+      &effects::TPFXLifeColor::SetSizeScale, &LifeColoredManager::SizeScaleAt);
 }
 
 TEST(LifeColorLookup, TurnsTheQuadFromNoTurnAtBirth) {
@@ -489,35 +503,16 @@ TEST(LifeColorLookup, TurnsTheQuadFromNoTurnAtBirth) {
 }
 
 TEST(LifeColorLookup, GivesATurnOnlyWhereAnEntryAroundTheAgeTurns) {
-  const struct {
-    const char* what;
-    std::vector<std::pair<float, float>> entries;  // LifeTime, RotateAngle
-    float age;
-    std::optional<float> angle;
-  } cases[] = {
-      {"no entry turns", {{1.0f, 0.0f}, {2.0f, 0.0f}}, 1.5f, std::nullopt},
-      {"between a still and a turning entry", {{1.0f, 0.0f}, {2.0f, 2.0f}}, 1.5f, 1.0f},
-      {"between two turning entries", {{1.0f, 1.0f}, {3.0f, 3.0f}}, 2.5f, 2.5f},
-      {"between a turning and a still entry", {{1.0f, 2.0f}, {2.0f, 0.0f}}, 1.25f, 1.5f},
-      {"before a still first entry", {{1.0f, 0.0f}, {2.0f, 2.0f}}, 0.5f, std::nullopt},
-      {"before a turning first entry", {{2.0f, 1.0f}, {3.0f, 1.0f}}, 1.0f, 0.5f},
-  };
-  for (const auto& c : cases) {
-    LifeColoredManager m;
-    m.LifeColors().Clear();
-    for (const auto& [lifeTime, angle] : c.entries) {
-      effects::TPFXLifeColor& color = m.LifeColors().Add();
-      color.SetLifeTime(lifeTime);
-      color.SetRotateAngle(angle);
-    }
-    m.Prepare();
-    const std::optional<float> angle = m.RotateAngleAt(c.age);
-    ASSERT_EQ(angle.has_value(), c.angle.has_value()) << c.what;
-    if (angle) {
-      EXPECT_NEAR(*angle, *c.angle, kTolerance) << c.what;
-    }
-    m.Finish();
-  }
+  ExpectLookups(
+      {
+          {"no entry turns", {{1.0f, 0.0f}, {2.0f, 0.0f}}, 1.5f, std::nullopt},
+          {"between a still and a turning entry", {{1.0f, 0.0f}, {2.0f, 2.0f}}, 1.5f, 1.0f},
+          {"between two turning entries", {{1.0f, 1.0f}, {3.0f, 3.0f}}, 2.5f, 2.5f},
+          {"between a turning and a still entry", {{1.0f, 2.0f}, {2.0f, 0.0f}}, 1.25f, 1.5f},
+          {"before a still first entry", {{1.0f, 0.0f}, {2.0f, 2.0f}}, 0.5f, std::nullopt},
+          {"before a turning first entry", {{2.0f, 1.0f}, {3.0f, 1.0f}}, 1.0f, 0.5f},
+      },
+      &effects::TPFXLifeColor::SetRotateAngle, &LifeColoredManager::RotateAngleAt);
 }
 
 TEST(LifeColorLookup, RefusesLookupsOutsideARenderingPass) {

@@ -49,61 +49,47 @@ TEST(MessageLoop, DispatchesPostedThenInputThenPaintThenTimer) {
   app.RemoveSource(&window);
 }
 
-TEST(MessageLoop, LateTimerEventsMergeIntoOne) {
+// A timer on a virtual clock, with the count of its events.
+class TimerEvents : public ::testing::Test {
+ protected:
+  TimerEvents() {
+    timer.OnTimer = [this](platform::TObject*) { ++events; };
+  }
+  // Lets `seconds` pass, dispatches what is due and answers the events so far.
+  int EventsAfter(double seconds) {
+    clock.Advance(seconds);
+    app.ProcessMessages();
+    return events;
+  }
+
   TVirtualClock clock;
-  TApplication app(clock);
-  TTimer timer(app);
-  timer.SetInterval(200);
+  TApplication app{clock};
+  TTimer timer{app};
   int events = 0;
-  timer.OnTimer = [&](platform::TObject*) { ++events; };
+};
 
-  clock.Advance(1.0);  // five intervals pass while nothing is dispatched
-  app.ProcessMessages();
-  EXPECT_EQ(events, 1);
-
-  clock.Advance(0.1);  // 1.1 s: the next interval ends at 1.2 s
-  app.ProcessMessages();
-  EXPECT_EQ(events, 1);
-  clock.Advance(0.1);
-  app.ProcessMessages();
-  EXPECT_EQ(events, 2);
+TEST_F(TimerEvents, LateTimerEventsMergeIntoOne) {
+  timer.SetInterval(200);
+  EXPECT_EQ(EventsAfter(1.0), 1);  // five intervals pass while nothing is dispatched
+  EXPECT_EQ(EventsAfter(0.1), 1);  // 1.1 s: the next interval ends at 1.2 s
+  EXPECT_EQ(EventsAfter(0.1), 2);
 }
 
-TEST(MessageLoop, ChangingTheIntervalRestartsTheCountdown) {
-  TVirtualClock clock;
-  TApplication app(clock);
-  TTimer timer(app);
+TEST_F(TimerEvents, ChangingTheIntervalRestartsTheCountdown) {
   timer.SetInterval(200);
-  int events = 0;
-  timer.OnTimer = [&](platform::TObject*) { ++events; };
   clock.Advance(0.15);
   timer.SetInterval(300);  // due at 0.45 s now, not 0.2 s
-  clock.Advance(0.2);
-  app.ProcessMessages();
-  EXPECT_EQ(events, 0);
-  clock.Advance(0.1);
-  app.ProcessMessages();
-  EXPECT_EQ(events, 1);
+  EXPECT_EQ(EventsAfter(0.2), 0);
+  EXPECT_EQ(EventsAfter(0.1), 1);
 }
 
-TEST(MessageLoop, DisabledTimerStaysQuietAndRestartsWhenEnabled) {
-  TVirtualClock clock;
-  TApplication app(clock);
-  TTimer timer(app);
+TEST_F(TimerEvents, DisabledTimerStaysQuietAndRestartsWhenEnabled) {
   timer.SetInterval(100);
-  int events = 0;
-  timer.OnTimer = [&](platform::TObject*) { ++events; };
   timer.SetEnabled(false);
-  clock.Advance(1.0);
-  app.ProcessMessages();
-  EXPECT_EQ(events, 0);
-  timer.SetEnabled(true);
-  clock.Advance(0.05);
-  app.ProcessMessages();
-  EXPECT_EQ(events, 0);
-  clock.Advance(0.05);
-  app.ProcessMessages();
-  EXPECT_EQ(events, 1);
+  EXPECT_EQ(EventsAfter(1.0), 0);
+  timer.SetEnabled(true);  // a whole interval from here, not from the last event
+  EXPECT_EQ(EventsAfter(0.05), 0);
+  EXPECT_EQ(EventsAfter(0.05), 1);
 }
 
 TEST(MessageLoop, AMessagePostedWhileProcessingWaitsForTheNextCall) {

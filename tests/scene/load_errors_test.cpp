@@ -178,6 +178,14 @@ TEST_F(LoadErrors, BadRecordsNameTheItemAndTheField) {
       {"wrong type", "Behaviours",
        "      TGLBAcceleration {\n        BaseVersion = 'zero'\n      }\n",
        "test.scene:7: Sprite.Behaviours[0] TGLBAcceleration.BaseVersion: expected a whole number"},
+      {"whole number past int", "Behaviours",
+       "      TGLBAcceleration {\n        BaseVersion = 4294967296\n      }\n",
+       "test.scene:7: Sprite.Behaviours[0] TGLBAcceleration.BaseVersion: the number 4294967296 "
+       "is out of range (-2147483648 to 2147483647)"},
+      {"number past single precision", "Behaviours",
+       inertia.substr(0, inertia.find("1.0")) + "1e39\n      }\n",
+       "test.scene:9: Sprite.Behaviours[0] TGLBInertia.Mass: the number 1e+39 is too large for "
+       "single precision (3.40282e+38 at most)"},
       {"a name for a value", "Behaviours",
        "      TGLBAcceleration {\n        BaseVersion = bmOpaque\n      }\n",
        "test.scene:7: Sprite.Behaviours[0] TGLBAcceleration.BaseVersion: expected a number, a "

@@ -23,6 +23,14 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The name a capture gives the frame of `tick`: at least three digits, so that a folder lists
+// the frames of the show in order.
+inline std::string CaptureName(int tick) {
+  char name[32];
+  std::snprintf(name, sizeof name, "tick%03d.png", tick);
+  return name;
+}
+
 // The whole program under the sanitizers: the GL driver's own allocations at exit are not
 // ours to report, so leak checking stays with the unit tests.
 inline int RunPelmit(const std::string& arguments) {

@@ -5,41 +5,14 @@
 
 #include <glm/common.hpp>
 
-#include "platform/gl.h"
+#include "support/gl_feedback.h"
 
 namespace texttest {
-namespace {
-
-constexpr int kViewport = 1000;
-constexpr float kDepth = 10.0f;
-
-}  // namespace
 
 std::vector<glm::vec3> FeedbackVertices(float extent, const std::function<void()>& draw) {
-  std::vector<GLfloat> buffer(8 << 20);
-  glViewport(0, 0, kViewport, kViewport);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(-extent, extent, -extent, extent, -kDepth, kDepth);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-  glRenderMode(GL_FEEDBACK);
-  draw();
-  const GLint used = glRenderMode(GL_RENDER);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  if (used < 0) throw std::runtime_error("feedback buffer overflowed");
-
-  // Window coordinates back to object units.
-  const auto toObject = [extent](const GLfloat* v) {
-    return glm::vec3((v[0] / kViewport * 2.0f - 1.0f) * extent,
-                     (v[1] / kViewport * 2.0f - 1.0f) * extent, kDepth * (1.0f - 2.0f * v[2]));
-  };
+  const std::vector<GLfloat> buffer =
+      testsupport::CaptureFeedback(GL_3D, 8 << 20, glm::mat4(1.0f), extent, draw);
+  const auto used = static_cast<GLint>(buffer.size());
   std::vector<glm::vec3> vertices;
   for (GLint i = 0; i < used;) {
     const auto token = static_cast<GLenum>(buffer[static_cast<std::size_t>(i++)]);
@@ -65,7 +38,7 @@ std::vector<glm::vec3> FeedbackVertices(float extent, const std::function<void()
         throw std::runtime_error("unexpected feedback token");
     }
     for (int v = 0; v < count; ++v, i += 3) {
-      vertices.push_back(toObject(&buffer[static_cast<std::size_t>(i)]));
+      vertices.push_back(testsupport::FeedbackEye(&buffer[static_cast<std::size_t>(i)], extent));
     }
   }
   return vertices;
