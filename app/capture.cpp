@@ -1,14 +1,10 @@
 #include "app/capture.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
-#include "app/interruption.h"
 #include "app/mainform.h"
 #include "app/png_capture.h"
 #include "app/progress.h"
@@ -16,6 +12,7 @@
 #include "audio/offline_mpt_player.h"
 #include "platform/cadencer.h"
 #include "platform/fullscreen_viewer.h"
+#include "platform/os/environment.h"
 
 namespace app {
 namespace {
@@ -44,22 +41,23 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
   }
   if (!options_.recordPath.empty()) {
     recorder_ = Checked("record", [&] {
-      return std::make_unique<TVideoRecorder>(options_.recordPath, options_.overwrite);
+      return std::make_unique<TVideoRecorder>(options_.recordPath, options_.overwrite,
+                                              options_.ffmpegProgram);
     });
     // A refusing ffmpeg shows as a failed write, which says why, not as a silent death.
-    signal(SIGPIPE, SIG_IGN);
+    platform::os::IgnoreBrokenPipes();
   }
   const int first = options_.fromTick;
   const int last = options_.EndTick();
   if (recorder_ || (png_ && last - first >= kLongCaptureTicks)) {
     progress_ = std::make_unique<TProgress>(recorder_ ? "record" : "capture", first, last, stderr,
-                                            isatty(STDERR_FILENO) != 0);
+                                            platform::os::IsTerminal(stderr));
   }
   if (first >= kLongCaptureTicks) {
     seekProgress_ = std::make_unique<TProgress>("seek to tick " + std::to_string(first), 0, first,
-                                                stderr, isatty(STDERR_FILENO) != 0);
+                                                stderr, platform::os::IsTerminal(stderr));
   }
-  interruption_ = std::make_unique<TInterruption>();
+  interruption_ = std::make_unique<platform::os::TInterruptWatch>();
   form_.GLFullScreenViewer1->OnAfterRender = [this] { AfterRender(); };
   // The frames before --from are never shown, so they reach no OnAfterRender: the seek is
   // followed on the clock's progress, which every frame makes.
@@ -94,7 +92,7 @@ void TCapture::Stop() {
 
 bool TCapture::Interrupted() {
   if (interruptedBy_) return true;
-  const int signal = TInterruption::Pending();
+  const int signal = platform::os::TInterruptWatch::Pending();
   if (!signal) return false;
   interruptedBy_ = signal;
   interruptedAt_ = form_.State().Tick;
@@ -145,49 +143,51 @@ int TCapture::Finish() {
   if (progress_) progress_->Close();
   Interrupted();
   const int signal = interruptedBy_;
-  const char* name = signal ? sigabbrev_np(signal) : nullptr;
+  const std::string named = signal ? platform::os::TInterruptWatch::Name(signal) : "";
+  const char* name = named.c_str();
   if (signal && !recorder_) {
-    std::fprintf(stderr, "capture: interrupted by SIG%s at tick %d; the frames saved so far stay\n",
+    std::fprintf(stderr, "capture: interrupted by %s at tick %d; the frames saved so far stay\n",
                  name, interruptedAt_);
   }
   if (recorder_) {
     const double seconds =
         static_cast<double>(recorder_->FramesWritten()) / TVideoRecorder::kFramesPerSecond;
     if (signal && recorder_->FramesWritten() == 0) {
-      std::fprintf(stderr, "record: interrupted by SIG%s at tick %d, before tick %d where the "
+      std::fprintf(stderr, "record: interrupted by %s at tick %d, before tick %d where the "
                            "recording starts; nothing was recorded\n",
                    name, interruptedAt_, options_.fromTick);
       recorder_.reset();
-      return TInterruption::ExitStatus(signal);
+      return platform::os::TInterruptWatch::ExitStatus(signal);
     }
     if (signal && recorder_->Replaces()) {
       // Part of a show is no replacement for a whole one.
       const std::string path = recorder_->Path();
       recorder_.reset();
       std::fprintf(stderr,
-                   "record: interrupted by SIG%s at tick %d; %s is left as it was (an interrupted "
+                   "record: interrupted by %s at tick %d; %s is left as it was (an interrupted "
                    "recording replaces nothing)\n",
                    name, interruptedAt_, path.c_str());
-      return TInterruption::ExitStatus(signal);
+      return platform::os::TInterruptWatch::ExitStatus(signal);
     }
     try {
       recorder_->Finish();
     } catch (const std::runtime_error& e) {
       // A Ctrl-C while ffmpeg ended is what cut its wait short.
       if (!Interrupted()) throw std::runtime_error(std::string("record: ") + e.what());
-      std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; nothing was kept: %s\n",
-                   sigabbrev_np(interruptedBy_), interruptedAt_, e.what());
-      return TInterruption::ExitStatus(interruptedBy_);
+      std::fprintf(stderr, "record: interrupted by %s at tick %d; nothing was kept: %s\n",
+                   platform::os::TInterruptWatch::Name(interruptedBy_).c_str(), interruptedAt_,
+                   e.what());
+      return platform::os::TInterruptWatch::ExitStatus(interruptedBy_);
     }
     if (signal) {
-      std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; the %.1f s recorded are in %s\n",
+      std::fprintf(stderr, "record: interrupted by %s at tick %d; the %.1f s recorded are in %s\n",
                    name, interruptedAt_, seconds, recorder_->Path().c_str());
     } else {
       std::fprintf(stderr, "record: %d frames (%s) written to %s\n", recorder_->FramesWritten(),
                    Duration(seconds).c_str(), recorder_->Path().c_str());
     }
   }
-  return signal ? TInterruption::ExitStatus(signal) : 0;
+  return signal ? platform::os::TInterruptWatch::ExitStatus(signal) : 0;
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/os/interrupt.h"
 
 namespace audio {
 class OfflineMptPlayer;
@@ -17,7 +18,6 @@ class OfflineMptPlayer;
 namespace app {
 
 class Tmainform;
-class TInterruption;
 class TPngCapture;
 class TProgress;
 class TVideoRecorder;
@@ -53,7 +53,7 @@ class TCapture {
   std::unique_ptr<TVideoRecorder> recorder_;
   std::unique_ptr<TProgress> progress_;
   std::unique_ptr<TProgress> seekProgress_;  // while the show goes to --from
-  std::unique_ptr<TInterruption> interruption_;
+  std::unique_ptr<platform::os::TInterruptWatch> interruption_;
   std::set<int> saved_;
   std::vector<float> music_;
   double firstFrameTime_ = 0;  // the clock's time at the video's first frame

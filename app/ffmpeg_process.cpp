@@ -1,32 +1,17 @@
 #include "app/ffmpeg_process.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <thread>
 
-#include "app/interruption.h"
-
-extern char** environ;
+#include "platform/os/files.h"
+#include "platform/os/interrupt.h"
 
 namespace app {
 namespace {
 
-// Descriptors handed to the child are first moved above the ones it gets, so that no dup2
-// overwrites a source still to be copied.
-constexpr int kAboveChildDescriptors = 10;
+namespace os = platform::os;
+
 // A frame is 3 MB: a larger pipe means fewer switches between the writer and ffmpeg.
 constexpr int kPipeBytes = 1 << 20;
 // An ffmpeg at work uses the processor: one that takes no input and does nothing for this
@@ -38,131 +23,56 @@ constexpr auto kPatienceWhenInterrupted = std::chrono::seconds(1);
 // How often a waiting write or exit looks at it.
 constexpr int kLookMilliseconds = 50;
 
-int Lifted(int fd) {
-  const int lifted = fcntl(fd, F_DUPFD_CLOEXEC, kAboveChildDescriptors);
-  close(fd);
-  if (lifted < 0) throw std::runtime_error(std::string("record: ") + std::strerror(errno));
-  return lifted;
-}
-
-void MakePipe(int& readEnd, int& writeEnd) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    throw std::runtime_error(std::string("record: cannot make a pipe: ") + std::strerror(errno));
+template <typename Make>
+auto Checked(Make make) {
+  try {
+    return make();
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("record: ") + e.what());
   }
-  readEnd = Lifted(fds[0]);
-  writeEnd = Lifted(fds[1]);
-  fcntl(writeEnd, F_SETPIPE_SZ, kPipeBytes);  // a smaller pipe only costs time
-  // A write waits in poll instead, where it can see ffmpeg stall.
-  fcntl(writeEnd, F_SETFL, fcntl(writeEnd, F_GETFL) | O_NONBLOCK);
-}
-
-// The processor time of `pid` and its waited-for children, in clock ticks; -1 once gone.
-long long CpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(in, line)) return -1;
-  // The name in parentheses may hold spaces; the fields after it are numbers.
-  const std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return -1;
-  long long fields[15] = {};
-  char state = 0;
-  if (std::sscanf(line.c_str() + close + 1,
-                  " %c %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld",
-                  &state, &fields[0], &fields[1], &fields[2], &fields[3], &fields[4], &fields[5],
-                  &fields[6], &fields[7], &fields[8], &fields[9], &fields[10], &fields[11],
-                  &fields[12], &fields[13]) != 15) {
-    return -1;
-  }
-  // utime, stime, cutime and cstime: the 14th to 17th fields of the line.
-  return fields[10] + fields[11] + fields[12] + fields[13];
 }
 
 }  // namespace
 
-bool FoundOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= folders.size()) {
-    const std::size_t end = std::min(folders.find(':', start), folders.size());
-    // An empty entry is the current folder.
-    std::string candidate = end > start ? folders.substr(start, end - start) : std::string(1, '.');
-    candidate += '/';
-    candidate += program;
-    struct stat st {};
-    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0) {
-      return true;
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
 std::chrono::milliseconds TFfmpegProcess::Patience() {
-  return TInterruption::Pending() ? kPatienceWhenInterrupted : kPatience;
+  return os::TInterruptWatch::Pending() ? kPatienceWhenInterrupted : kPatience;
 }
 
 TFfmpegProcess::TFfmpegProcess(const std::vector<std::string>& arguments, int outputFd) {
-  int videoRead = -1, audioRead = -1;
-  MakePipe(videoRead, video_);
-  MakePipe(audioRead, audio_);
-  messages_ = Lifted(memfd_create("ffmpeg-messages", MFD_CLOEXEC));
-  const int output = fcntl(outputFd, F_DUPFD_CLOEXEC, kAboveChildDescriptors);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, videoRead, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, messages_, STDERR_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, audioRead, 3);
-  posix_spawn_file_actions_adddup2(&actions, output, 4);
-
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, s);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const int error = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(videoRead);
-  close(audioRead);
-  close(output);
-  if (error != 0) {
-    pid_ = -1;
-    throw std::runtime_error("record: cannot start " + arguments[0] + ": " + std::strerror(error));
+  const auto [videoRead, videoWrite] = Checked([] { return os::MakePipe(kPipeBytes); });
+  video_ = videoWrite;
+  const auto [audioRead, audioWrite] = Checked([] { return os::MakePipe(kPipeBytes); });
+  audio_ = audioWrite;
+  messages_ = Checked([] { return os::MakeScratchFile("ffmpeg-messages"); });
+  try {
+    child_ = std::make_unique<os::TChildProcess>(
+        arguments, std::vector<std::pair<int, int>>{
+                       {0, videoRead}, {2, messages_}, {3, audioRead}, {4, outputFd}});
+  } catch (const std::runtime_error& e) {
+    os::CloseDescriptor(videoRead);
+    os::CloseDescriptor(audioRead);
+    throw std::runtime_error(std::string("record: ") + e.what());
   }
-  TInterruption::EndAlongside(pid_);
+  os::CloseDescriptor(videoRead);
+  os::CloseDescriptor(audioRead);
+  os::TInterruptWatch::EndAlongside(child_->Group());
 }
 
 TFfmpegProcess::~TFfmpegProcess() {
   Kill();
   CloseInputs();
-  if (pid_ > 0) Wait();
-  if (messages_ >= 0) close(messages_);
+  if (child_) Wait();
+  if (messages_ >= 0) os::CloseDescriptor(messages_);
 }
 
 void TFfmpegProcess::Kill() {
-  // Its group is its own: the kill reaches whatever it started, too.
-  if (pid_ > 0) kill(-pid_, SIGKILL);
+  if (child_) child_->Kill();
 }
 
 bool TFfmpegProcess::Idle(bool progress) {
   const auto now = std::chrono::steady_clock::now();
   // Input taken is work enough; the processor time is read only while nothing moves.
-  const long long ticks = progress ? -1 : CpuTicks(pid_);
+  const long long ticks = progress ? -1 : child_->ProcessorTime();
   if (progress || ticks != cpuTicks_) {
     cpuTicks_ = ticks;
     lastWork_ = now;
@@ -175,17 +85,15 @@ bool TFfmpegProcess::Feed(int fd, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   Idle(true);
   while (size > 0) {
-    const ssize_t done = write(fd, bytes, size);
+    const long long done = os::WriteWithin(fd, bytes, size, kLookMilliseconds);
     if (done > 0) {
       bytes += done;
       size -= static_cast<std::size_t>(done);
       Idle(true);
       continue;
     }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN) return false;  // EPIPE: ffmpeg is gone
-    pollfd ready{fd, POLLOUT, 0};
-    if (poll(&ready, 1, kLookMilliseconds) == 0 && Idle(false)) {
+    if (done < 0) return false;  // EPIPE: ffmpeg is gone
+    if (Idle(false)) {
       stalled_ = true;
       Kill();
       errno = ETIMEDOUT;
@@ -196,45 +104,27 @@ bool TFfmpegProcess::Feed(int fd, const void* data, std::size_t size) {
 }
 
 void TFfmpegProcess::CloseInputs() {
-  if (video_ >= 0) close(video_);
-  if (audio_ >= 0) close(audio_);
+  if (video_ >= 0) os::CloseDescriptor(video_);
+  if (audio_ >= 0) os::CloseDescriptor(audio_);
   video_ = audio_ = -1;
 }
 
 bool TFfmpegProcess::Wait() {
-  if (pid_ > 0) {
-    Idle(true);
-    for (;;) {
-      // Seen ended but not yet waited for, so that its group's number is not yet free.
-      siginfo_t info{};
-      const int seen = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
-      if (seen == 0 && info.si_pid == pid_) break;
-      if (seen < 0 && errno != EINTR) break;
-      if (!stalled_ && Idle(false)) {
-        stalled_ = true;
-        Kill();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(kLookMilliseconds));
+  if (!child_) return false;
+  Idle(true);
+  while (!child_->Ended()) {
+    if (!stalled_ && Idle(false)) {
+      stalled_ = true;
+      Kill();
     }
-    // Whatever it started goes with it.
-    kill(-pid_, SIGKILL);
-    TInterruption::EndAlongside(0);
-    while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLookMilliseconds));
   }
-  return !stalled_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+  os::TInterruptWatch::EndAlongside(0);
+  return child_->Wait() && !stalled_;
 }
 
 std::string TFfmpegProcess::LastMessage() const {
-  std::string text;
-  char chunk[4096];
-  ssize_t got = 0;
-  off_t at = 0;
-  while ((got = pread(messages_, chunk, sizeof(chunk), at)) > 0) {
-    text.append(chunk, static_cast<std::size_t>(got));
-    at += got;
-  }
+  std::string text = os::ReadWholeFile(messages_);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.pop_back();
   }

@@ -1,17 +1,18 @@
 #pragma once
 // ffmpeg as a child process fed through pipes: the picture on its standard input, the music
 // on descriptor 3, and the file it writes on descriptor 4 (named /dev/fd/4 on its command
-// line). It runs in a process group of its own, so a Ctrl-C reaches only us and we decide how
+// line; on Windows it opens the file by its name). It runs in a process group of its own, so a Ctrl-C reaches only us and we decide how
 // it ends; its messages are kept (in memory, not on a disk) to name the cause of a failure.
 // An ffmpeg that stops taking input and does no work either (blocked on a full disk, or hung)
 // is found within a few seconds rather than waited for for ever, and it never outlives us:
 // stopping it stops its whole group, and a second Ctrl-C takes it along.
 
-#include <sys/types.h>
-
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/os/process.h"
 
 namespace app {
 
@@ -46,17 +47,13 @@ class TFfmpegProcess {
   // Notes its processor time; true when neither that nor `progress` moved for the patience.
   bool Idle(bool progress);
 
-  pid_t pid_ = -1;
+  std::unique_ptr<platform::os::TChildProcess> child_;
   int video_ = -1;
   int audio_ = -1;
   int messages_ = -1;
-  int status_ = 0;
   bool stalled_ = false;
   long long cpuTicks_ = -1;
   std::chrono::steady_clock::time_point lastWork_;
 };
-
-// Whether `program` is an executable file in one of PATH's folders.
-bool FoundOnPath(const std::string& program);
 
 }  // namespace app

@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/fullscreen_viewer.h"
 #include "platform/message_box.h"
+#include "platform/os/environment.h"
 #include "text/register_text_classes.h"
 
 namespace {
@@ -34,7 +35,6 @@ int RunIntro(const app::TOptions& options) {
   if (options.Headless()) {
     // Nothing is shown, and time is virtual: 60 frames and the timer's events per second of
     // show, however long each frame takes to render.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::TGLFullScreenViewer::SetPresentation(platform::vpHeadless);
     clock = std::make_unique<platform::TVirtualClock>();
     auto offlinePlayer = std::make_unique<audio::OfflineMptPlayer>();
@@ -87,7 +87,7 @@ int RunIntro(const app::TOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::OpenClosedStandardStreams();
+  platform::os::OpenStandardStreams();
   app::TOptions options;
   try {
     options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

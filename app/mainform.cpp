@@ -109,9 +109,8 @@ void Tmainform::FormCreate(platform::TObject* /*Sender*/) {
   titles_.clear();
 
   // Work from the executable's folder, whatever the caller's was.
-  const std::string exe = platform::TApplication::ExeName();
   std::error_code error;
-  std::filesystem::current_path(exe.substr(0, exe.rfind('/') + 1), error);
+  std::filesystem::current_path(platform::TApplication::ExeFolder(), error);
   if (error) throw EInOutError("cannot enter the program's folder: " + error.message());
 
   AddTitle("Vantul", 3.0f);

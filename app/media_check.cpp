@@ -1,17 +1,16 @@
 #include "app/media_check.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
+
+#include "platform/os/files.h"
 
 namespace app {
 
 std::string IsoMediaProblem(int fd) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0) return "it cannot be read back";
-  const std::uint64_t end = static_cast<std::uint64_t>(st.st_size);
+  const long long bytes = platform::os::FileSize(fd);
+  if (bytes < 0) return "it cannot be read back";
+  const std::uint64_t end = static_cast<std::uint64_t>(bytes);
   if (end == 0) return "it is empty";
   bool index = false;
   bool media = false;
@@ -19,7 +18,8 @@ std::string IsoMediaProblem(int fd) {
   while (at < end) {
     unsigned char header[16];
     const std::uint64_t want = end - at < 16 ? end - at : 16;
-    if (want < 8 || pread(fd, header, want, static_cast<off_t>(at)) != static_cast<ssize_t>(want)) {
+    if (want < 8 || platform::os::ReadAt(fd, header, want, static_cast<long long>(at)) !=
+                        static_cast<long long>(want)) {
       return "it is cut short";
     }
     std::uint64_t size = (std::uint64_t{header[0]} << 24) | (std::uint64_t{header[1]} << 16) |

@@ -123,6 +123,10 @@ const std::vector<TOptionSpec>& OptionTable() {
                  "render without a display on the virtual clock and write the\n"
                  "show, with its music, as a video (needs ffmpeg)",
                  &TOptions::recordPath),
+      PathOption("--ffmpeg", "PROGRAM", ogCapture,
+                 "the ffmpeg program --record runs (ffmpeg on the PATH\n"
+                 "otherwise)",
+                 &TOptions::ffmpegProgram),
       {"--until", "T", ogCapture,
        "end a capture, recording or benchmark at tick T (a\n"
        "recording ends at 295; a window runs until Esc)",
@@ -254,7 +258,7 @@ void ResolvePaths(TOptions& options, const std::filesystem::path& folder) {
   for (const TOptionSpec& spec : OptionTable()) {
     if (!spec.path) continue;
     std::string& given = options.*spec.path;
-    if (given.empty() || given.front() == '/') continue;
+    if (given.empty() || std::filesystem::path(given).is_absolute()) continue;
     if (folder.empty()) {
       throw std::runtime_error(std::string(spec.name) + ": " + given +
                                " is relative, and the folder it is relative to is gone");

@@ -34,6 +34,7 @@ struct TOptions {
   std::string captureDir;               // headless: PNG frames at these ticks into this folder
   std::set<int> captureTicks;
   std::string recordPath;               // headless: the show as a video file
+  std::string ffmpegProgram;            // the encoder --record runs ("": ffmpeg on the PATH)
   int untilTick = -1;                   // headless runs end at this tick (-1: default)
   bool overwrite = false;               // an existing video or PNG may be replaced
 

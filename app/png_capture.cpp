@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/output_file.h"
+#include "platform/os/output_file.h"
 #include "platform/offscreen_context.h"
 
 namespace app {
@@ -16,7 +16,7 @@ TPngCapture::TPngCapture(std::string folder, const std::set<int>& ticks, bool ov
   if (error) throw std::runtime_error("cannot make the folder " + folder_ + ": " + error.message());
   // An unwritable folder or a file not to be replaced is found now rather than after
   // rendering up to its tick.
-  for (int tick : ticks) TOutputFile probe(PathOf(tick), overwrite_);
+  for (int tick : ticks) platform::os::TOutputFile probe(PathOf(tick), overwrite_);
 }
 
 std::string TPngCapture::PathOf(int tick) const {
@@ -29,7 +29,7 @@ std::string TPngCapture::Save(int tick, int width, int height) const {
   const std::string path = PathOf(tick);
   const auto png = platform::EncodePNG(width, height, platform::ReadFramebufferRGBA(width, height));
   if (png.empty()) throw std::runtime_error("cannot encode " + path);
-  TOutputFile file(path, overwrite_);
+  platform::os::TOutputFile file(path, overwrite_);
   file.Write(png.data(), png.size());
   file.Publish();
   return path;

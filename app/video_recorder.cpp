@@ -1,8 +1,5 @@
 #include "app/video_recorder.h"
 
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -11,9 +8,11 @@
 #include <stdexcept>
 
 #include "app/ffmpeg_process.h"
-#include "app/interruption.h"
 #include "app/media_check.h"
 #include "platform/offscreen_context.h"
+#include "platform/os/files.h"
+#include "platform/os/interrupt.h"
+#include "platform/os/process.h"
 
 namespace app {
 namespace {
@@ -33,21 +32,29 @@ std::string Container(const std::string& path) {
 }
 
 bool DiskFull(int fd) {
-  struct statvfs fs {};
-  return fstatvfs(fd, &fs) == 0 &&
-         static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kFullDiskBytes;
+  const long long free = platform::os::FreeBytes(fd);
+  return free >= 0 && static_cast<unsigned long long>(free) < kFullDiskBytes;
 }
 
 }  // namespace
 
-TVideoRecorder::TVideoRecorder(const std::string& path, bool overwrite)
-    : output_(path, overwrite), queue_(kQueueSlots) {
+TVideoRecorder::TVideoRecorder(const std::string& path, bool overwrite,
+                               const std::string& ffmpeg)
+    : output_(path, overwrite),
+      queue_(kQueueSlots),
+      ffmpegProgram_(ffmpeg.empty() ? "ffmpeg" : ffmpeg) {
   if (Container(path).empty()) {
     throw std::runtime_error("cannot record " + path + ": name it .mp4, .m4v or .mov");
   }
-  if (!FoundOnPath("ffmpeg")) {
+  if (!ffmpeg.empty()) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(ffmpeg, error)) {
+      throw std::runtime_error("cannot record " + path + ": --ffmpeg names " + ffmpeg +
+                               ", which is not a program file");
+    }
+  } else if (!platform::os::FoundOnPath("ffmpeg")) {
     throw std::runtime_error("cannot record " + path +
-                             ": ffmpeg is not installed (no ffmpeg on PATH)");
+                             ": ffmpeg is not installed (no ffmpeg on PATH; --ffmpeg names one)");
   }
 }
 
@@ -63,11 +70,14 @@ void TVideoRecorder::Start(int width, int height) {
   width_ = width;
   height_ = height;
   order_ = platform::NativePixelOrder();
-  // ffmpeg writes /dev/fd/4, whose name says nothing of the container.
+  // ffmpeg writes the descriptor it gets as 4, or where descriptors have no names the
+  // stand-in by its hidden name; neither name says anything of the container.
   const std::string container = Container(output_.Path());
+  std::string target = platform::os::HandedFileName(4);
+  if (target.empty()) target = output_.TemporaryName();
   ffmpeg_ = std::make_unique<TFfmpegProcess>(
       std::vector<std::string>{
-          "ffmpeg", "-nostdin", "-y", "-loglevel", "error",
+          ffmpegProgram_, "-nostdin", "-y", "-loglevel", "error",
           // The picture as GL reads it: no conversion or flip on our side.
           "-f", "rawvideo", "-pixel_format", order_ == platform::poRGBA ? "rgba" : "bgra",
           "-video_size",
@@ -84,7 +94,7 @@ void TVideoRecorder::Start(int width, int height) {
           // threads cost a third more processor time for the same frames.
           "-c:v", "libx264", "-preset", "ultrafast", "-threads", "1", "-crf", "20",
           "-pix_fmt", "yuv420p",
-          "-c:a", "aac", "-b:a", "192k", "-f", container, "file:/dev/fd/4"},
+          "-c:a", "aac", "-b:a", "192k", "-f", container, "file:" + target},
       output_.Descriptor());
   writer_ = std::thread([this] { WriteFrames(); });
 }
@@ -96,7 +106,7 @@ bool TVideoRecorder::AddFrame(int width, int height, int repeat, const float* mu
          std::to_string(height_) + " to " + std::to_string(width) + "x" + std::to_string(height));
   }
   // A frame waiting for room must not keep an interrupt waiting as well.
-  TFrameSlot* slot = queue_.Free([] { return TInterruption::Pending() != 0; });
+  TFrameSlot* slot = queue_.Free([] { return platform::os::TInterruptWatch::Pending() != 0; });
   if (!slot) return false;
   slot->pixels.resize(static_cast<std::size_t>(width) * height * 4);
   platform::ReadFramebufferBottomUp(width, height, order_, slot->pixels.data());
@@ -142,7 +152,7 @@ void TVideoRecorder::Finish() {
     output_.Publish();
     return;
   }
-  if (DiskFull(output_.Descriptor())) Fail(OutputProblem(output_.Path(), ENOSPC) + quoted);
+  if (DiskFull(output_.Descriptor())) Fail(platform::os::OutputProblem(output_.Path(), ENOSPC) + quoted);
   if (ffmpeg_->Stalled()) {
     const auto patience =
         std::chrono::duration_cast<std::chrono::seconds>(TFfmpegProcess::Patience());

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/frame_queue.h"
-#include "app/output_file.h"
+#include "platform/os/output_file.h"
 #include "platform/offscreen_context.h"
 
 namespace app {
@@ -22,9 +22,9 @@ class TVideoRecorder {
   static constexpr int kAudioFramesPerVideoFrame = kAudioRate / kFramesPerSecond;  // 735
 
   // Checks, before anything is rendered, that the file can be made (replacing an existing
-  // one only with `overwrite`) and ffmpeg is there; throws std::runtime_error naming the file
-  // and why.
-  TVideoRecorder(const std::string& path, bool overwrite);
+  // one only with `overwrite`) and ffmpeg is there (the program `ffmpeg` names, else ffmpeg on
+  // the PATH); throws std::runtime_error naming the file and why.
+  TVideoRecorder(const std::string& path, bool overwrite, const std::string& ffmpeg = {});
   ~TVideoRecorder();  // a recording not finished leaves nothing at the path
   TVideoRecorder(const TVideoRecorder&) = delete;
   TVideoRecorder& operator=(const TVideoRecorder&) = delete;
@@ -45,9 +45,10 @@ class TVideoRecorder {
   void WriteFrames();
   [[noreturn]] void Fail(const std::string& why) const;
 
-  TOutputFile output_;
+  platform::os::TOutputFile output_;
   std::unique_ptr<TFfmpegProcess> ffmpeg_;
   TFrameQueue queue_;
+  std::string ffmpegProgram_;
   std::thread writer_;
   int writeError_ = 0;  // errno of the writer's failed write, read after joining it
   int width_ = 0;

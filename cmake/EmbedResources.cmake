@@ -3,6 +3,15 @@
 # compile times flat however large the assets are, and registers each under
 # its name in the resource table that platform::FindResource() searches.
 function(embed_resources target)
+  # COFF (Windows) has neither .rodata nor a way back to the previous section: its read-only
+  # data is .rdata, and the compiler expects to be back in .text after a top-level asm.
+  if(WIN32)
+    set(section_open ".section .rdata,\\\"dr\\\"")
+    set(section_close ".text")
+  else()
+    set(section_open ".section .rodata")
+    set(section_close ".previous")
+  endif()
   set(pairs ${ARGN})
   list(LENGTH pairs n)
   set(asm "")
@@ -22,7 +31,7 @@ function(embed_resources target)
     endif()
     get_filename_component(file "${file}" ABSOLUTE)
     string(MAKE_C_IDENTIFIER "res_${target}_${name}" sym)
-    string(APPEND asm "asm(\".section .rodata\\n.global ${sym}\\n.balign 16\\n${sym}:\\n.incbin \\\"${file}\\\"\\n.global ${sym}_end\\n${sym}_end:\\n.byte 0\\n.previous\");\n")
+    string(APPEND asm "asm(\"${section_open}\\n.global ${sym}\\n.balign 16\\n${sym}:\\n.incbin \\\"${file}\\\"\\n.global ${sym}_end\\n${sym}_end:\\n.byte 0\\n${section_close}\");\n")
     string(APPEND asm "extern \"C\" const unsigned char ${sym}[];\nextern \"C\" const unsigned char ${sym}_end[];\n")
     string(APPEND table "    {\"${name}\", ${sym}, ${sym}_end},\n")
     list(APPEND deps "${file}")

@@ -162,7 +162,6 @@ int Run(const TArguments& arguments) {
   std::unique_ptr<platform::TClock> clock;
   if (capture) {
     // No display, and time that moves a frame at a time: the same frame on every run.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::TGLFullScreenViewer::SetPresentation(platform::vpHeadless);
     clock = std::make_unique<platform::TVirtualClock>();
     platform::GlobalRandom().Randomize(1);

@@ -1,9 +1,8 @@
 #include "platform/application.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
+
+#include "platform/os/environment.h"
 
 namespace platform {
 namespace {
@@ -85,10 +84,11 @@ void TApplication::Run() {
 }
 
 std::string TApplication::ExeName() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+  const std::u8string name = os::ExecutablePath().u8string();
+  return std::string(name.begin(), name.end());
 }
+
+std::filesystem::path TApplication::ExeFolder() { return os::ExecutablePath().parent_path(); }
 
 void TApplication::AddSource(TMessageSource* source) { sources_.push_back(source); }
 

@@ -8,6 +8,7 @@
 // call returns and the caller (the frame clock) gets its turn.
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,8 +49,9 @@ class TApplication {
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
 
-  // Path of the running executable.
+  // Path of the running executable (UTF-8), and its folder.
   static std::string ExeName();
+  static std::filesystem::path ExeFolder();
 
   void AddSource(TMessageSource* source);
   void RemoveSource(TMessageSource* source);

@@ -10,6 +10,7 @@
 #include "platform/camera.h"
 #include "platform/gl.h"
 #include "platform/gl_handles.h"
+#include "platform/os/environment.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -61,27 +62,8 @@ bool ShowsNothing(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// libwayland finds its server at WAYLAND_DISPLAY (wayland-0 by default) in XDG_RUNTIME_DIR,
-// or at WAYLAND_DISPLAY itself when that is an absolute path.
-bool WaylandReachable() {
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (wayland && wayland[0] == '/') return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  return runtime && runtime[0] == '/';
-}
-
 std::string NoDisplayMessage() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  std::string why;
-  if ((!display || !*display) && (!wayland || !*wayland)) {
-    why = "DISPLAY is not set";
-  } else {
-    why = std::string("nothing answers at ") +
-          (display && *display ? std::string("DISPLAY=") + display
-                               : std::string("WAYLAND_DISPLAY=") + wayland);
-  }
-  return "cannot open a display: " + why +
+  return "cannot open a display: " + os::WhyNoDesktop() +
          " (--capture and --record render without one)";
 }
 
@@ -128,6 +110,12 @@ int ChooseDisplayMode(const std::vector<TDisplayModeInfo>& modes, int width, int
 
 void TGLFullScreenViewer::SetPresentation(TViewerPresentation presentation) {
   g_presentation = presentation;
+  // Shown nowhere: SDL is told to use a driver that needs no display where the system has
+  // one; elsewhere the window stays hidden.
+  if (presentation == vpHeadless) {
+    const std::string driver = os::HeadlessVideoDriver();
+    if (!driver.empty()) os::SetEnvironment("SDL_VIDEODRIVER", driver);
+  }
 }
 
 TViewerPresentation TGLFullScreenViewer::Presentation() { return g_presentation; }
@@ -148,11 +136,13 @@ TGLFullScreenViewer::~TGLFullScreenViewer() {
 // in quick succession fails now and then on some servers.
 bool TGLFullScreenViewer::EnsureVideo() {
   if (videoReady_) return true;
-  // Without a runtime folder or a socket path no Wayland server can be reached, and trying
-  // only prints the client library's complaint (twice) before our own message.
-  const bool chosenHere = g_presentation != vpHeadless && !std::getenv("SDL_VIDEODRIVER") &&
-                          !WaylandReachable();
-  if (chosenHere) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // A driver the system prefers when none is named (x11 where no Wayland server can be
+  // reached: trying one only prints its client library's complaint before our own message).
+  const std::string preferred = g_presentation != vpHeadless && !std::getenv("SDL_VIDEODRIVER")
+                                    ? os::DesktopVideoDriver()
+                                    : std::string();
+  const bool chosenHere = !preferred.empty();
+  if (chosenHere) SDL_SetHint(SDL_HINT_VIDEODRIVER, preferred.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     videoError_ = chosenHere ? NoDisplayMessage()
                              : std::string("cannot open a display: ") + SDL_GetError();

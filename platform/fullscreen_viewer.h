@@ -59,6 +59,8 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   explicit TGLFullScreenViewer(TApplication& app, std::string name = {});
   ~TGLFullScreenViewer() override;
 
+  // vpHeadless also has SDL open its driver that needs no display, where the system has one;
+  // call it before the first viewer opens.
   static void SetPresentation(TViewerPresentation presentation);
   static TViewerPresentation Presentation();
   // The size of a window when it opens, or of a headless surface; 0 x 0 (the default) means

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/assert.h"
+#include "platform/gl.h"
 
 namespace platform {
 namespace {
@@ -12,7 +13,10 @@ unsigned g_currentGeneration = 0;
 
 }  // namespace
 
-void OnContextCreated() { g_currentGeneration = g_nextGeneration++; }
+void OnContextCreated() {
+  LoadGLEntryPoints();
+  g_currentGeneration = g_nextGeneration++;
+}
 void OnContextDestroyed() { g_currentGeneration = 0; }
 unsigned CurrentContextGeneration() { return g_currentGeneration; }
 

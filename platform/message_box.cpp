@@ -3,16 +3,16 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/fullscreen_viewer.h"
+#include "platform/os/environment.h"
 
 namespace platform {
 namespace {
 
 bool DisplayAvailable() {
   if (TGLFullScreenViewer::Presentation() == vpHeadless) return false;
-  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  return os::DesktopNamed();
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TGlyphMesh TessellateGlyph(std::vector<TFlatContour> contours) {
 
   std::unique_ptr<GLUtesselator, TTessDeleter> tess(gluNewTess());
   INTRO_ASSERT(tess != nullptr, "TessellateGlyph: GLU could not make a tessellator");
-  using Callback = _GLUfuncptr;
+  using Callback = platform::TGLUCallback;
   gluTessCallback(tess.get(), GLU_TESS_VERTEX_DATA, reinterpret_cast<Callback>(&OnVertex));
   gluTessCallback(tess.get(), GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<Callback>(&OnEdgeFlag));
   gluTessCallback(tess.get(), GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(&OnCombine));

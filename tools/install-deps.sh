@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the run need.
 # Idempotent: asks apt only for what is missing, so a warm machine pays nothing.
+#   --windows  the cross compiler, Wine and what tools/build-windows.sh needs instead
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,14 @@ packages=(
   imagemagick assimp-utils openmpt123 xmp sox
   desktop-file-utils groff-base lintian
 )
+if [ "${1:-}" = "--windows" ]; then
+  packages=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+    cmake make pkg-config dpkg-dev patch zip
+    libglm-dev libstb-dev libutfcpp-dev fonts-roboto-unhinted fonts-liberation2
+    wine64 xvfb xauth xdotool
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

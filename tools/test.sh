@@ -3,6 +3,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/tools/install-deps.sh"
+# The Windows program's cross compiler and Wine, for its tests (tests/windows).
+"$here/tools/install-deps.sh" --windows
 build="$here/build-test"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINTRO_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -102,6 +102,10 @@ TEST(Options, PathsAreResolvedAgainstTheCallersFolder) {
   app::ResolvePaths(none, "/home/u");
   EXPECT_TRUE(none.captureDir.empty());
   EXPECT_TRUE(none.recordPath.empty());
+  EXPECT_TRUE(none.ffmpegProgram.empty());
+  app::TOptions encoder = ParseOptions({"--record", "v.mp4", "--ffmpeg", "tools/ffmpeg"});
+  app::ResolvePaths(encoder, "/home/u");
+  EXPECT_EQ(encoder.ffmpegProgram, "/home/u/tools/ffmpeg");
 }
 
 // A caller's folder that was removed cannot anchor a relative path; an absolute one still works.

@@ -269,6 +269,7 @@ TEST_F(Recording, FailuresNameTheFileAndWhy) {
     std::string path;
     std::string says;
     bool beforeRendering;  // found before the first frame: no progress line at all
+    std::vector<std::string> more = {};  // options beside --record
   };
   const TCase cases[] = {
       {"missing folder", missing, SystemPath(),
@@ -281,9 +282,19 @@ TEST_F(Recording, FailuresNameTheFileAndWhy) {
        "cannot write " + video.string() + ": ffmpeg failed (ffmpeg: Unknown encoder 'libx264')",
        false},
       {"a folder as the file", (root_ / "out").string(), SystemPath(), "it is a folder", true},
+      {"--ffmpeg naming nothing", video.string(), SystemPath(),
+       "cannot record " + video.string() + ": --ffmpeg names " + (root_ / "bin" / "none").string() +
+           ", which is not a program file",
+       true, {"--ffmpeg", (root_ / "bin" / "none").string()}},
+      // The named program is the one run, with no ffmpeg on the PATH at all.
+      {"--ffmpeg naming a refusing one", video.string(), "/nonexistent",
+       "cannot write " + video.string() + ": ffmpeg failed (ffmpeg: Unknown encoder 'libx264')",
+       false, {"--ffmpeg", (fakeBin / "ffmpeg").string()}},
   };
   for (const TCase& c : cases) {
-    TRun run({"--seed", "7", "--until", "1", "--record", c.target}, root_ / "tmp", c.path);
+    std::vector<std::string> arguments = {"--seed", "7", "--until", "1", "--record", c.target};
+    arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+    TRun run(arguments, root_ / "tmp", c.path);
     EXPECT_EQ(ExitCode(run.Wait()), 1) << c.what << "\n" << run.Text();
     EXPECT_NE(run.Text().find(c.says), std::string::npos) << c.what << "\n" << run.Text();
     if (c.beforeRendering) {

@@ -1,17 +1,18 @@
-#include "app/interruption.h"
+#include "platform/os/interrupt.h"
 
 #include <signal.h>
+#include <string.h>
 
 #include <csignal>
 #include <iterator>
 
-namespace app {
+namespace platform::os {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t g_pending = 0;
 volatile std::sig_atomic_t g_group = 0;
-struct sigaction g_previous[sizeof(kSignals) / sizeof(kSignals[0])];
+struct sigaction g_previous[std::size(kSignals)];
 
 void OnSignal(int signal) {
   if (g_pending != 0) {
@@ -28,7 +29,7 @@ void OnSignal(int signal) {
 
 }  // namespace
 
-TInterruption::TInterruption() {
+TInterruptWatch::TInterruptWatch() {
   g_pending = 0;
   struct sigaction action {};
   action.sa_handler = OnSignal;
@@ -41,12 +42,31 @@ TInterruption::TInterruption() {
   }
 }
 
-TInterruption::~TInterruption() {
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+TInterruptWatch::~TInterruptWatch() {
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    sigaction(kSignals[i], &g_previous[i], nullptr);
+  }
 }
 
-int TInterruption::Pending() { return g_pending; }
+int TInterruptWatch::Pending() {
+  return g_pending;
+}
 
-void TInterruption::EndAlongside(int group) { g_group = group; }
+std::string TInterruptWatch::Name(int request) {
+  const char* name = sigabbrev_np(request);
+  return name ? std::string("SIG") + name : "signal " + std::to_string(request);
+}
 
-}  // namespace app
+int TInterruptWatch::ExitStatus(int request) {
+  return 128 + request;
+}
+
+void TInterruptWatch::EndAlongside(long long group) {
+  g_group = static_cast<std::sig_atomic_t>(group);
+}
+
+void IgnoreBrokenPipes() {
+  signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace platform::os

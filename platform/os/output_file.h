@@ -5,13 +5,15 @@
 // file system cannot make unnamed files, a hidden temporary name in the same folder is used
 // and removed on failure. An existing file is replaced only when asked, keeping its mode and
 // owner, and only if nobody changed it meanwhile; a link is written through (it stays a link)
-// and a FIFO, socket or device is never written.
+// and a FIFO, socket or device is never written. One implementation per system
+// (output_file_posix.cpp, output_file_win32.cpp); Windows has no unnamed files, so there the
+// hidden name is always used, and a crash may leave it behind.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace platform::os {
 
 class TOutputFile {
  public:
@@ -26,6 +28,9 @@ class TOutputFile {
   const std::string& Path() const { return path_; }
   // Open for reading and writing; another process may write it through /dev/fd.
   int Descriptor() const { return fd_; }
+  // The name another program opens the stand-in by where descriptors have none (Windows),
+  // else "".
+  const std::string& TemporaryName() const { return namedTemp_; }
   // Appends bytes; throws naming the file and why (a full disk, say).
   void Write(const std::uint8_t* data, std::size_t size);
   // Its size now.
@@ -55,8 +60,13 @@ class TOutputFile {
   bool published_ = false;
 };
 
+// A hidden name beside `path`: ".NAME" followed by `suffix`.
+std::string HiddenSibling(const std::string& path, const std::string& suffix);
+// The folder `path` is in ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
 // Why a file cannot be made at `path`, as words for an error line, from errno after the
 // attempt.
 std::string OutputProblem(const std::string& path, int error);
 
-}  // namespace app
+}  // namespace platform::os

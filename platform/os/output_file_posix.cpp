@@ -1,4 +1,4 @@
-#include "app/output_file.h"
+#include "platform/os/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,54 +11,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace app {
+namespace platform::os {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A hidden name beside the result: ".NAME" followed by `suffix`.
-std::string HiddenSibling(const std::string& path, const std::string& suffix) {
-  std::string name(1, '.');
-  name += fs::path(path).filename().string();
-  name += suffix;
-  return (fs::path(path).parent_path() / name).string();
-}
-
-std::string FolderOf(const std::string& path) {
-  const fs::path parent = fs::path(path).parent_path();
-  return parent.empty() ? std::string(".") : parent.string();
-}
-
-
 }  // namespace
-
-void TOutputFile::Fail(const std::string& why) const {
-  throw std::runtime_error("cannot write " + path_ + ": " + why);
-}
-
-std::string OutputProblem(const std::string& path, int error) {
-  const std::string folder = FolderOf(path);
-  switch (error) {
-    case ENOENT:
-      return "the folder " + folder + " does not exist";
-    case ENOTDIR:
-      return folder + " is not a folder";
-    case EROFS:
-      return "the folder " + folder + " is on a read-only file system";
-    case EACCES:
-    case EPERM:
-      return "the folder " + folder + " is not writable";
-    case ENOSPC:
-    case EDQUOT:
-      return "no space left on the disk of " + folder;
-    case EISDIR:
-      return "it is a folder";
-    case EEXIST:
-      return "another program made it while this one was written; it is left as it is";
-    default:
-      return std::strerror(error);
-  }
-}
 
 TOutputFile::TOutputFile(std::string path, bool overwrite)
     : path_(std::move(path)), target_(path_) {
@@ -67,14 +25,14 @@ TOutputFile::TOutputFile(std::string path, bool overwrite)
     // Written through: the file the link names is replaced and the link stays.
     std::error_code error;
     const fs::path resolved = fs::canonical(path_, error);
-    if (error) Fail("it is a link to " + fs::read_symlink(path_, error).string() +
-                    ", which does not exist");
+    if (error)
+      Fail("it is a link to " + fs::read_symlink(path_, error).string() + ", which does not exist");
     target_ = resolved.string();
   }
   if (stat(target_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) Fail(OutputProblem(target_, EISDIR));
     if (!S_ISREG(st.st_mode)) {
-      const char* kind = S_ISFIFO(st.st_mode) ? "a FIFO"
+      const char* kind = S_ISFIFO(st.st_mode)   ? "a FIFO"
                          : S_ISSOCK(st.st_mode) ? "a socket"
                                                 : "a device";
       Fail(std::string("it is ") + kind + ", not a file; name a file");
@@ -182,4 +140,4 @@ void TOutputFile::PublishUnnamed() {
   }
 }
 
-}  // namespace app
+}  // namespace platform::os
