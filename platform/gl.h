@@ -62,6 +62,7 @@ namespace platform {
   X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                 \
   X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                       \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)       \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)             \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)         \
   X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                     \
   X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)               \
@@ -86,6 +87,7 @@ PLATFORM_GL_ENTRY_POINTS(PLATFORM_GL_DECLARE)
 #define glDeleteFramebuffers ::platform::gl_entry::glDeleteFramebuffers
 #define glBindFramebuffer ::platform::gl_entry::glBindFramebuffer
 #define glFramebufferRenderbuffer ::platform::gl_entry::glFramebufferRenderbuffer
+#define glFramebufferTexture2D ::platform::gl_entry::glFramebufferTexture2D
 #define glCheckFramebufferStatus ::platform::gl_entry::glCheckFramebufferStatus
 #define glGenRenderbuffers ::platform::gl_entry::glGenRenderbuffers
 #define glDeleteRenderbuffers ::platform::gl_entry::glDeleteRenderbuffers

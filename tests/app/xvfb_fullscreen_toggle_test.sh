@@ -35,9 +35,20 @@ expect_sizes() {
   fail "$what: expected screen $screen and window $size"
 }
 
+# Waits up to 10 s for the window to reach this place: a window manager-less server moves and
+# sizes it in separate steps, so the size may arrive before the place.
+expect_place() {
+  local place="$1" what="$2"
+  for _ in $(seq 1 100); do
+    [ "$(window_place)" = "$place" ] && return
+    sleep 0.1
+  done
+  fail "$what: the window is at $(window_place), not $place"
+}
+
 # A full-screen window covers the screen from its corner.
 expect_at_corner() {
-  [ "$(window_place)" = "0,0" ] || fail "$1: the window is at $(window_place), not 0,0"
+  expect_place 0,0 "$1"
 }
 
 add_mode() {
@@ -72,14 +83,16 @@ inner() {
   sleep 1  # let the show start
   xdotool key --window "$window" alt+Return
   expect_sizes "$desktop" 1024x768 "after Alt+Enter"
-  windowed_at=$(window_place)
+  # The window opens centred on the desktop.
+  windowed_at="$(((${desktop%x*} - 1024) / 2)),$(((${desktop#*x} - 768) / 2))"
+  expect_place "$windowed_at" "after Alt+Enter"
   xdotool key --window "$window" alt+Return
   expect_sizes "$expected" "$expected" "after Alt+Enter again"
   expect_at_corner "after Alt+Enter again"
   if [ "$ends_from" = window ]; then
     xdotool key --window "$window" alt+Return
     expect_sizes "$desktop" 1024x768 "after Alt+Enter a third time"
-    [ "$(window_place)" = "$windowed_at" ] || fail "the window is back at $(window_place), not $windowed_at"
+    expect_place "$windowed_at" "after Alt+Enter a third time"
   fi
   xdotool key --window "$window" Escape
   for _ in $(seq 1 100); do
