@@ -88,7 +88,9 @@ std::string TFrameTimes::Table() const {
   for (const TAct& act : kActs) {
     const TFrameStats s = Summary(act.firstTick, act.lastTick);
     if (s.frames == 0) continue;
-    text += Row(TickRange(act.firstTick, std::min(act.lastTick, lastTick)), act.name, s);
+    // A run started part-way (--from) or ended early covers only part of an act.
+    text += Row(TickRange(std::max(act.firstTick, firstTick), std::min(act.lastTick, lastTick)),
+                act.name, s);
   }
   if (frames_.empty()) return text + "(no frames)\n";
   text += Row(TickRange(firstTick, lastTick), "whole run", Summary(INT_MIN, INT_MAX));

@@ -32,23 +32,19 @@ auto Checked(const char* what, Make make) {
   }
 }
 
-std::string Clock(double seconds) {
-  const long whole = std::lround(seconds);
-  char text[32];
-  std::snprintf(text, sizeof(text), "%ld:%02ld", whole / 60, whole % 60);
-  return text;
-}
-
 }  // namespace
 
 TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPlayer& player)
     : form_(form), options_(options), player_(player) {
   if (!options_.captureDir.empty()) {
-    png_ = Checked("capture", [&] { return std::make_unique<TPngCapture>(options_.captureDir); });
+    png_ = Checked("capture", [&] {
+      return std::make_unique<TPngCapture>(options_.captureDir, options_.captureTicks,
+                                           options_.overwrite);
+    });
   }
   if (!options_.recordPath.empty()) {
     recorder_ =
-        Checked("record", [&] { return std::make_unique<TVideoRecorder>(options_.recordPath); });
+        Checked("record", [&] { return std::make_unique<TVideoRecorder>(options_.recordPath, options_.overwrite); });
     // A refusing ffmpeg shows as a failed write, which says why, not as a silent death.
     signal(SIGPIPE, SIG_IGN);
   }
@@ -58,12 +54,35 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
     progress_ = std::make_unique<TProgress>(recorder_ ? "record" : "capture", first, last, stderr,
                                             isatty(STDERR_FILENO) != 0);
   }
+  if (first >= kLongCaptureTicks) {
+    seekProgress_ = std::make_unique<TProgress>("seek to tick " + std::to_string(first), 0, first,
+                                                stderr, isatty(STDERR_FILENO) != 0);
+  }
   interruption_ = std::make_unique<TInterruption>();
   form_.GLFullScreenViewer1->OnAfterRender = [this] { AfterRender(); };
+  // The frames before --from are never shown, so they reach no OnAfterRender: the seek is
+  // followed on the clock's progress, which every frame makes.
+  auto& progress = form_.GLCadencer1->OnProgress;
+  progress = [this, handler = progress](platform::TObject* sender, double delta, double time) {
+    if (handler) handler(sender, delta, time);
+    AfterSeekStep();
+  };
 }
 
 TCapture::~TCapture() {
   form_.GLFullScreenViewer1->OnAfterRender = nullptr;
+}
+
+void TCapture::AfterSeekStep() {
+  if (form_.State().Tick >= options_.fromTick) {
+    if (seekProgress_) {
+      seekProgress_->Close();
+      seekProgress_.reset();
+    }
+    return;
+  }
+  if (Interrupted()) return;
+  if (seekProgress_) seekProgress_->Frame(form_.GLCadencer1->GetCurrentTime());
 }
 
 void TCapture::Stop() {
@@ -72,15 +91,19 @@ void TCapture::Stop() {
   form_.RequestStop();
 }
 
+bool TCapture::Interrupted() {
+  if (interruptedBy_) return true;
+  const int signal = TInterruption::Pending();
+  if (!signal) return false;
+  interruptedBy_ = signal;
+  interruptedAt_ = form_.State().Tick;
+  Stop();
+  return true;
+}
+
 void TCapture::AfterRender() {
-  if (interruptedBy_) return;
+  if (Interrupted()) return;
   const int tick = form_.State().Tick;
-  if (const int signal = TInterruption::Pending()) {
-    interruptedBy_ = signal;
-    interruptedAt_ = tick;
-    Stop();
-    return;
-  }
   auto* viewer = form_.GLFullScreenViewer1;
   if (png_ && options_.captureTicks.count(tick) && !saved_.count(tick)) {
     saved_.insert(tick);
@@ -110,13 +133,17 @@ void TCapture::AppendVideoFrames() {
   player_.Render(music_.data(), frames);
   auto* viewer = form_.GLFullScreenViewer1;
   // ffmpeg stopped taking frames: Finish says why.
-  if (!recorder_->AddFrame(viewer->OutputWidth(), viewer->OutputHeight(), repeat, music_.data()))
+  if (!recorder_->AddFrame(viewer->OutputWidth(), viewer->OutputHeight(), repeat, music_.data()) &&
+      !Interrupted()) {
     Stop();
+  }
 }
 
 int TCapture::Finish() {
+  if (seekProgress_) seekProgress_->Close();
   if (progress_) progress_->Close();
-  const int signal = interruptedBy_ ? interruptedBy_ : TInterruption::Pending();
+  Interrupted();
+  const int signal = interruptedBy_;
   const char* name = signal ? sigabbrev_np(signal) : nullptr;
   if (signal && !recorder_) {
     std::fprintf(stderr, "capture: interrupted by SIG%s at tick %d; the frames saved so far stay\n",
@@ -125,20 +152,38 @@ int TCapture::Finish() {
   if (recorder_) {
     const double seconds =
         static_cast<double>(recorder_->FramesWritten()) / TVideoRecorder::kFramesPerSecond;
+    if (signal && recorder_->FramesWritten() == 0) {
+      std::fprintf(stderr, "record: interrupted by SIG%s at tick %d, before tick %d where the "
+                           "recording starts; nothing was recorded\n",
+                   name, interruptedAt_, options_.fromTick);
+      recorder_.reset();
+      return TInterruption::ExitStatus(signal);
+    }
+    if (signal && recorder_->Replaces()) {
+      // Part of a show is no replacement for a whole one.
+      const std::string path = recorder_->Path();
+      recorder_.reset();
+      std::fprintf(stderr,
+                   "record: interrupted by SIG%s at tick %d; %s is left as it was (an interrupted "
+                   "recording replaces nothing)\n",
+                   name, interruptedAt_, path.c_str());
+      return TInterruption::ExitStatus(signal);
+    }
     try {
       recorder_->Finish();
     } catch (const std::runtime_error& e) {
-      if (!signal) throw std::runtime_error(std::string("record: ") + e.what());
-      std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; nothing was kept: %s\n", name,
-                   interruptedAt_, e.what());
-      return TInterruption::ExitStatus(signal);
+      // A Ctrl-C while ffmpeg ended is what cut its wait short.
+      if (!Interrupted()) throw std::runtime_error(std::string("record: ") + e.what());
+      std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; nothing was kept: %s\n",
+                   sigabbrev_np(interruptedBy_), interruptedAt_, e.what());
+      return TInterruption::ExitStatus(interruptedBy_);
     }
     if (signal) {
       std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; the %.1f s recorded are in %s\n",
                    name, interruptedAt_, seconds, recorder_->Path().c_str());
     } else {
       std::fprintf(stderr, "record: %d frames (%s) written to %s\n", recorder_->FramesWritten(),
-                   Clock(seconds).c_str(), recorder_->Path().c_str());
+                   Duration(seconds).c_str(), recorder_->Path().c_str());
     }
   }
   return signal ? TInterruption::ExitStatus(signal) : 0;

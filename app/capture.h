@@ -37,7 +37,12 @@ class TCapture {
   int Finish();
 
  private:
+  // Whether a signal asked the run to stop; notes which and when, and stops it.
+  bool Interrupted();
   void AfterRender();
+  // After each frame's animation step, shown or not: the seek to --from reports its progress
+  // and hears a Ctrl-C.
+  void AfterSeekStep();
   void AppendVideoFrames();
   void Stop();
 
@@ -47,6 +52,7 @@ class TCapture {
   std::unique_ptr<TPngCapture> png_;
   std::unique_ptr<TVideoRecorder> recorder_;
   std::unique_ptr<TProgress> progress_;
+  std::unique_ptr<TProgress> seekProgress_;  // while the show goes to --from
   std::unique_ptr<TInterruption> interruption_;
   std::set<int> saved_;
   std::vector<float> music_;

@@ -1,6 +1,7 @@
 #include "app/ffmpeg_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -9,9 +10,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <thread>
+
+#include "app/interruption.h"
 
 extern char** environ;
 
@@ -23,6 +29,13 @@ namespace {
 constexpr int kAboveChildDescriptors = 10;
 // A frame is 3 MB: a larger pipe means fewer switches between the writer and ffmpeg.
 constexpr int kPipeBytes = 1 << 20;
+// An ffmpeg at work uses the processor: one that takes no input and does nothing for this
+// long waits for something that will not come. A slow disk that blocks it for longer fails
+// the recording rather than hanging it.
+constexpr auto kPatience = std::chrono::seconds(5);
+constexpr auto kPatienceWhenInterrupted = std::chrono::seconds(1);
+// How often a waiting write or exit looks at it.
+constexpr int kLookMilliseconds = 50;
 
 int Lifted(int fd) {
   const int lifted = fcntl(fd, F_DUPFD_CLOEXEC, kAboveChildDescriptors);
@@ -39,6 +52,29 @@ void MakePipe(int& readEnd, int& writeEnd) {
   readEnd = Lifted(fds[0]);
   writeEnd = Lifted(fds[1]);
   fcntl(writeEnd, F_SETPIPE_SZ, kPipeBytes);  // a smaller pipe only costs time
+  // A write waits in poll instead, where it can see ffmpeg stall.
+  fcntl(writeEnd, F_SETFL, fcntl(writeEnd, F_GETFL) | O_NONBLOCK);
+}
+
+// The processor time of `pid` and its waited-for children, in clock ticks; -1 once gone.
+long long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return -1;
+  // The name in parentheses may hold spaces; the fields after it are numbers.
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return -1;
+  long long fields[15] = {};
+  char state = 0;
+  if (std::sscanf(line.c_str() + close + 1,
+                  " %c %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld",
+                  &state, &fields[0], &fields[1], &fields[2], &fields[3], &fields[4], &fields[5],
+                  &fields[6], &fields[7], &fields[8], &fields[9], &fields[10], &fields[11],
+                  &fields[12], &fields[13]) != 15) {
+    return -1;
+  }
+  // utime, stime, cutime and cstime: the 14th to 17th fields of the line.
+  return fields[10] + fields[11] + fields[12] + fields[13];
 }
 
 }  // namespace
@@ -61,6 +97,10 @@ bool FoundOnPath(const std::string& program) {
     start = end + 1;
   }
   return false;
+}
+
+std::chrono::milliseconds TFfmpegProcess::Patience() {
+  return TInterruption::Pending() ? kPatienceWhenInterrupted : kPatience;
 }
 
 TFfmpegProcess::TFfmpegProcess(const std::vector<std::string>& arguments, int outputFd) {
@@ -103,6 +143,7 @@ TFfmpegProcess::TFfmpegProcess(const std::vector<std::string>& arguments, int ou
     pid_ = -1;
     throw std::runtime_error("record: cannot start " + arguments[0] + ": " + std::strerror(error));
   }
+  TInterruption::EndAlongside(pid_);
 }
 
 TFfmpegProcess::~TFfmpegProcess() {
@@ -113,7 +154,44 @@ TFfmpegProcess::~TFfmpegProcess() {
 }
 
 void TFfmpegProcess::Kill() {
-  if (pid_ > 0) kill(pid_, SIGKILL);
+  // Its group is its own: the kill reaches whatever it started, too.
+  if (pid_ > 0) kill(-pid_, SIGKILL);
+}
+
+bool TFfmpegProcess::Idle(bool progress) {
+  const auto now = std::chrono::steady_clock::now();
+  // Input taken is work enough; the processor time is read only while nothing moves.
+  const long long ticks = progress ? -1 : CpuTicks(pid_);
+  if (progress || ticks != cpuTicks_) {
+    cpuTicks_ = ticks;
+    lastWork_ = now;
+    return false;
+  }
+  return now - lastWork_ >= Patience();
+}
+
+bool TFfmpegProcess::Feed(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  Idle(true);
+  while (size > 0) {
+    const ssize_t done = write(fd, bytes, size);
+    if (done > 0) {
+      bytes += done;
+      size -= static_cast<std::size_t>(done);
+      Idle(true);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return false;  // EPIPE: ffmpeg is gone
+    pollfd ready{fd, POLLOUT, 0};
+    if (poll(&ready, 1, kLookMilliseconds) == 0 && Idle(false)) {
+      stalled_ = true;
+      Kill();
+      errno = ETIMEDOUT;
+      return false;
+    }
+  }
+  return true;
 }
 
 void TFfmpegProcess::CloseInputs() {
@@ -124,11 +202,27 @@ void TFfmpegProcess::CloseInputs() {
 
 bool TFfmpegProcess::Wait() {
   if (pid_ > 0) {
+    Idle(true);
+    for (;;) {
+      // Seen ended but not yet waited for, so that its group's number is not yet free.
+      siginfo_t info{};
+      const int seen = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+      if (seen == 0 && info.si_pid == pid_) break;
+      if (seen < 0 && errno != EINTR) break;
+      if (!stalled_ && Idle(false)) {
+        stalled_ = true;
+        Kill();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(kLookMilliseconds));
+    }
+    // Whatever it started goes with it.
+    kill(-pid_, SIGKILL);
+    TInterruption::EndAlongside(0);
     while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
   }
-  return WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+  return !stalled_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
 }
 
 std::string TFfmpegProcess::LastMessage() const {

@@ -4,6 +4,7 @@
 // waits on a pipe while the other has work, and memory stays bounded (the renderer waits when
 // every slot is full).
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +23,15 @@ class TFrameQueue {
  public:
   explicit TFrameQueue(std::size_t slots) : slots_(slots) {}
 
-  // A slot to fill, waiting while all are full; nullptr once the queue is failed.
-  TFrameSlot* Free() {
+  // A slot to fill, waiting while all are full; nullptr once the queue is failed, or when
+  // `giveUp` (asked every few milliseconds while waiting) says so.
+  template <typename GiveUp>
+  TFrameSlot* Free(GiveUp giveUp) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return failed_ || count_ < slots_.size(); });
+    while (!changed_.wait_for(lock, std::chrono::milliseconds(20),
+                              [this] { return failed_ || count_ < slots_.size(); })) {
+      if (giveUp()) return nullptr;
+    }
     return failed_ ? nullptr : &slots_[(head_ + count_) % slots_.size()];
   }
   // Hands the slot returned by Free() to the writer.

@@ -10,11 +10,13 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t g_pending = 0;
+volatile std::sig_atomic_t g_group = 0;
 struct sigaction g_previous[sizeof(kSignals) / sizeof(kSignals[0])];
 
 void OnSignal(int signal) {
   if (g_pending != 0) {
     // Asked twice: the user does not want to wait for the file to be closed.
+    if (g_group > 0) kill(-g_group, SIGKILL);
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigaction(signal, &fallback, nullptr);
@@ -44,5 +46,7 @@ TInterruption::~TInterruption() {
 }
 
 int TInterruption::Pending() { return g_pending; }
+
+void TInterruption::EndAlongside(int group) { g_group = group; }
 
 }  // namespace app

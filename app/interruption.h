@@ -1,7 +1,7 @@
 #pragma once
 // Ctrl-C, SIGTERM and SIGHUP during a headless run: the first one asks the run to stop at the
 // next frame, so that what was made so far can be kept whole; a second one ends the program
-// at once, as if nothing had been installed.
+// at once, as if nothing had been installed, and the helper it started with it.
 
 namespace app {
 
@@ -17,6 +17,9 @@ class TInterruption {
   static int Pending();
   // The exit status a shell shows for that signal (128 + its number).
   static int ExitStatus(int signal) { return 128 + signal; }
+  // The process group a second signal ends as well before the program (0: none): a child
+  // in a group of its own is not reached by the terminal's Ctrl-C.
+  static void EndAlongside(int group);
 };
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "app/mainform.h"
 #include "app/options.h"
 #include "app/seek.h"
+#include "app/standard_streams.h"
 #include "platform/random.h"
 #include "audio/offline_mpt_player.h"
 #include "audio/openmpt_player.h"
@@ -85,6 +86,7 @@ int RunIntro(const app::TOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::OpenClosedStandardStreams();
   app::TOptions options;
   try {
     options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -102,14 +104,14 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(app::UsageText().c_str(), stdout);
-    return EXIT_SUCCESS;
+    return app::CheckedStandardOutput(EXIT_SUCCESS);
   }
   if (options.version) {
     std::printf("pelmit %s\n", PELMIT_VERSION);
-    return EXIT_SUCCESS;
+    return app::CheckedStandardOutput(EXIT_SUCCESS);
   }
   try {
-    return RunIntro(options);
+    return app::CheckedStandardOutput(RunIntro(options));
   } catch (const app::TProgramHalt& halt) {
     return halt.exitCode;
   } catch (const std::exception& e) {

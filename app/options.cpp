@@ -92,7 +92,7 @@ const std::vector<TOptionSpec>& OptionTable() {
        }},
       {"--from", "T", ogViewing,
        "start at tick T (seconds of show), in the state the show\n"
-       "has there, music included",
+       "has there, music included (past 295 only with --random-at)",
        [](TOptions& o, const std::string& v) { o.fromTick = ParseTick("--from", v); }},
       {"--random-at", "T", ogViewing,
        "press space at tick T (288 or later) to start random mode",
@@ -117,8 +117,12 @@ const std::vector<TOptionSpec>& OptionTable() {
                  &TOptions::recordPath),
       {"--until", "T", ogCapture,
        "end a capture, recording or benchmark at tick T (a\n"
-       "recording ends at 295)",
+       "recording ends at 295; a window runs until Esc)",
        [](TOptions& o, const std::string& v) { o.untilTick = ParseTick("--until", v); }},
+      {"--overwrite", nullptr, ogCapture,
+       "replace an existing video or PNG (once the new one is\n"
+       "whole; an interrupted recording replaces nothing)",
+       [](TOptions& o, const std::string&) { o.overwrite = true; }},
       {"--benchmark", nullptr, ogDiagnostics,
        "time every frame of the scripted show and print the times\n"
        "per act (offscreen on the virtual clock; with --window, in\n"
@@ -165,6 +169,15 @@ void CheckCombinations(const TOptions& o) {
                                 std::to_string(o.size->width) + "x" +
                                 std::to_string(o.size->height));
   }
+  // ffmpeg's picture input refuses a frame when (8 x width + 1024) x (height + 128) reaches
+  // 2^31 - 1 (its check of a picture's size), and says only "Invalid argument".
+  if (!o.recordPath.empty() && o.size &&
+      (8LL * o.size->width + 1024) * (o.size->height + 128LL) >= 2147483647LL) {
+    throw std::invalid_argument("--size: a recorded video of " + std::to_string(o.size->width) +
+                                "x" + std::to_string(o.size->height) +
+                                " is larger than ffmpeg takes (up to 16254x16254, or "
+                                "16384x16000 at full width)");
+  }
   if (o.untilTick >= 0 && o.untilTick <= o.fromTick) {
     throw std::invalid_argument("--until: tick " + std::to_string(o.untilTick) +
                                 " is not after --from " + std::to_string(o.fromTick));
@@ -174,6 +187,28 @@ void CheckCombinations(const TOptions& o) {
       throw std::invalid_argument("--at: tick " + std::to_string(tick) + " comes before --from " +
                                   std::to_string(o.fromTick));
     }
+    if (o.untilTick >= 0 && tick > o.untilTick) {
+      throw std::invalid_argument("--at: tick " + std::to_string(tick) + " comes after --until " +
+                                  std::to_string(o.untilTick));
+    }
+  }
+  // Past its end the show only waits for space: a later start shows nothing new without
+  // random mode, which is endless and so may start anywhere.
+  if (o.fromTick > kShowEndTick && o.randomAtTick < 0) {
+    throw std::invalid_argument("--from: the show ends at tick " + std::to_string(kShowEndTick) +
+                                "; a later start needs --random-at");
+  }
+  if ((!o.recordPath.empty() || o.benchmark) && o.untilTick < 0 && o.EndTick() <= o.fromTick) {
+    throw std::invalid_argument("--from: tick " + std::to_string(o.fromTick) +
+                                " is not before the run's end at tick " +
+                                std::to_string(o.EndTick()) + "; say where it ends with --until");
+  }
+  if (o.untilTick >= 0 && !o.Headless() && !o.benchmark) {
+    throw std::invalid_argument(
+        "--until: ends a capture, recording or benchmark; a window or full screen runs until Esc");
+  }
+  if (o.overwrite && o.recordPath.empty() && o.captureDir.empty()) {
+    throw std::invalid_argument("--overwrite: goes with --record or --capture");
   }
   if (o.randomAtTick >= 0 && o.randomAtTick < o.fromTick) {
     throw std::invalid_argument("--random-at: tick " + std::to_string(o.randomAtTick) +
@@ -186,7 +221,7 @@ void CheckCombinations(const TOptions& o) {
 int TOptions::EndTick() const {
   if (untilTick >= 0) return untilTick;
   // The end caption and the offer of random mode.
-  if (!recordPath.empty() || benchmark) return std::max(295, randomAtTick);
+  if (!recordPath.empty() || benchmark) return std::max(kShowEndTick, randomAtTick);
   return captureTicks.empty() ? 0 : *captureTicks.rbegin();
 }
 

@@ -34,6 +34,7 @@ struct TOptions {
   std::set<int> captureTicks;
   std::string recordPath;               // headless: the show as a video file
   int untilTick = -1;                   // headless runs end at this tick (-1: default)
+  bool overwrite = false;               // an existing video or PNG may be replaced
 
   // Diagnostics.
   bool benchmark = false;               // time every frame of the scripted show, per act
@@ -51,6 +52,8 @@ struct TOptions {
 
 // The earliest tick at which space starts random mode: the show has ended by then.
 constexpr int kFirstRandomTick = 288;
+// The scripted show's last tick: the end caption and the offer of random mode.
+constexpr int kShowEndTick = 295;
 
 // Throws std::invalid_argument with a message naming the bad argument. Paths stay as given.
 TOptions ParseOptions(const std::vector<std::string>& args);

@@ -29,11 +29,12 @@ std::string FolderOf(const std::string& path) {
   return parent.empty() ? std::string(".") : parent.string();
 }
 
-[[noreturn]] void Fail(const std::string& path, int error) {
-  throw std::runtime_error("cannot write " + path + ": " + OutputProblem(path, error));
-}
 
 }  // namespace
+
+void TOutputFile::Fail(const std::string& why) const {
+  throw std::runtime_error("cannot write " + path_ + ": " + why);
+}
 
 std::string OutputProblem(const std::string& path, int error) {
   const std::string folder = FolderOf(path);
@@ -52,24 +53,61 @@ std::string OutputProblem(const std::string& path, int error) {
       return "no space left on the disk of " + folder;
     case EISDIR:
       return "it is a folder";
+    case EEXIST:
+      return "another program made it while this one was written; it is left as it is";
     default:
       return std::strerror(error);
   }
 }
 
-TOutputFile::TOutputFile(std::string path) : path_(std::move(path)) {
+TOutputFile::TOutputFile(std::string path, bool overwrite)
+    : path_(std::move(path)), target_(path_) {
   struct stat st {};
-  if (stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) Fail(path_, EISDIR);
-  const std::string folder = FolderOf(path_);
+  if (lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // Written through: the file the link names is replaced and the link stays.
+    std::error_code error;
+    const fs::path resolved = fs::canonical(path_, error);
+    if (error) Fail("it is a link to " + fs::read_symlink(path_, error).string() +
+                    ", which does not exist");
+    target_ = resolved.string();
+  }
+  if (stat(target_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) Fail(OutputProblem(target_, EISDIR));
+    if (!S_ISREG(st.st_mode)) {
+      const char* kind = S_ISFIFO(st.st_mode) ? "a FIFO"
+                         : S_ISSOCK(st.st_mode) ? "a socket"
+                                                : "a device";
+      Fail(std::string("it is ") + kind + ", not a file; name a file");
+    }
+    if (!overwrite) Fail("it exists; --overwrite replaces it");
+    replaced_ = IdentityOf(target_);
+  }
+  const std::string folder = FolderOf(target_);
   fd_ = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
-  if (fd_ >= 0) return;
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(path_, errno);
-  // No unnamed files here: a hidden name beside the result instead.
-  std::string name = HiddenSibling(path_, ".XXXXXX");
-  fd_ = mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) Fail(path_, errno);
-  fchmod(fd_, 0644);
-  namedTemp_ = name;
+  if (fd_ < 0) {
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(OutputProblem(target_, errno));
+    // No unnamed files here: a hidden name beside the result instead.
+    std::string name = HiddenSibling(target_, ".XXXXXX");
+    fd_ = mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) Fail(OutputProblem(target_, errno));
+    fchmod(fd_, 0644);
+    namedTemp_ = name;
+  }
+  if (replaced_.exists) {
+    // The replacement is the same file to everyone who could read the old one.
+    fchmod(fd_, st.st_mode & 07777);
+    if (fchown(fd_, st.st_uid, st.st_gid) != 0) {
+      // Only the superuser may give a file away; the file is then the caller's own.
+    }
+  }
+}
+
+TOutputFile::TIdentity TOutputFile::IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return {};
+  return {true, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+          static_cast<long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
 TOutputFile::~TOutputFile() {
@@ -82,7 +120,7 @@ void TOutputFile::Write(const std::uint8_t* data, std::size_t size) {
     const ssize_t done = write(fd_, data, size);
     if (done < 0) {
       if (errno == EINTR) continue;
-      Fail(path_, errno);
+      Fail(OutputProblem(target_, errno));
     }
     data += done;
     size -= static_cast<std::size_t>(done);
@@ -95,28 +133,50 @@ long long TOutputFile::Size() const {
 }
 
 void TOutputFile::Publish() {
+  // Another run (or the user) may have made or changed the file since it was opened: its
+  // work is not ours to replace.
+  if (IdentityOf(target_) != replaced_) {
+    Fail(replaced_.exists ? "it was changed by another program while this one was written; "
+                            "it is left as it is"
+                          : "another program made it while this one was written; it is left "
+                            "as it is");
+  }
   if (!namedTemp_.empty()) {
-    if (rename(namedTemp_.c_str(), path_.c_str()) != 0) Fail(path_, errno);
+    const unsigned flags = replaced_.exists ? 0 : RENAME_NOREPLACE;
+    if (renameat2(AT_FDCWD, namedTemp_.c_str(), AT_FDCWD, target_.c_str(), flags) != 0) {
+      Fail(OutputProblem(target_, errno));
+    }
     published_ = true;
+    return;
+  }
+  PublishUnnamed();
+  published_ = true;
+}
+
+void TOutputFile::PublishUnnamed() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  if (!replaced_.exists) {
+    // A link never replaces a name: a file made meanwhile stays.
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      Fail(OutputProblem(target_, errno));
+    }
     return;
   }
   // A link cannot replace a file, so the unnamed file gets a fresh name of its own first and
   // that name then takes the result's place in one step.
   static std::atomic<unsigned> counter{0};
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
   for (;;) {
     const std::string name = HiddenSibling(
-        path_, std::string(1, '.') + std::to_string(getpid()) + '.' + std::to_string(counter++));
+        target_, std::string(1, '.') + std::to_string(getpid()) + '.' + std::to_string(counter++));
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       if (errno == EEXIST) continue;
-      Fail(path_, errno);
+      Fail(OutputProblem(target_, errno));
     }
-    if (rename(name.c_str(), path_.c_str()) != 0) {
+    if (rename(name.c_str(), target_.c_str()) != 0) {
       const int error = errno;
       unlink(name.c_str());
-      Fail(path_, error);
+      Fail(OutputProblem(target_, error));
     }
-    published_ = true;
     return;
   }
 }

@@ -3,7 +3,9 @@
 // in the folder it belongs in and linked there once complete, so an interrupted or failed run
 // (a crash included) leaves neither a half-written file nor a temporary one behind. Where the
 // file system cannot make unnamed files, a hidden temporary name in the same folder is used
-// and removed on failure.
+// and removed on failure. An existing file is replaced only when asked, keeping its mode and
+// owner, and only if nobody changed it meanwhile; a link is written through (it stays a link)
+// and a FIFO, socket or device is never written.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +16,9 @@ namespace app {
 class TOutputFile {
  public:
   // Opens the file's unnamed stand-in; throws std::runtime_error naming `path` and why when
-  // its folder is missing, not a folder, or not writable, or when `path` is a folder.
-  explicit TOutputFile(std::string path);
+  // its folder is missing, not a folder, or not writable, when `path` is a folder or not a
+  // regular file, or when it exists and `overwrite` is false.
+  TOutputFile(std::string path, bool overwrite);
   ~TOutputFile();  // discards the file unless it was published
   TOutputFile(const TOutputFile&) = delete;
   TOutputFile& operator=(const TOutputFile&) = delete;
@@ -27,11 +30,26 @@ class TOutputFile {
   void Write(const std::uint8_t* data, std::size_t size);
   // Its size now.
   long long Size() const;
-  // Gives the file its name, replacing whatever had it. Throws naming the file and why.
+  // Whether a file had the name when this one was opened.
+  bool Replaces() const { return replaced_.exists; }
+  // Gives the file its name, replacing the file that had it when this one was opened (and
+  // nothing else). Throws naming the file and why.
   void Publish();
 
  private:
-  std::string path_;
+  struct TIdentity {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, modified = 0;
+    bool operator==(const TIdentity&) const = default;
+  };
+  static TIdentity IdentityOf(const std::string& path);
+  [[noreturn]] void Fail(const std::string& why) const;
+  void PublishUnnamed();
+
+  std::string path_;    // as the user named it
+  std::string target_;  // where it goes: `path_` with a link at its end followed
+  TIdentity replaced_;
   std::string namedTemp_;  // the fallback's temporary name, empty for an unnamed file
   int fd_ = -1;
   bool published_ = false;

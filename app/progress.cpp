@@ -11,7 +11,9 @@ namespace {
 constexpr int kPercentStep = 5;
 constexpr auto kInPlacePeriod = std::chrono::milliseconds(250);
 
-std::string Clock(double seconds) {
+}  // namespace
+
+std::string Duration(double seconds) {
   const long whole = std::lround(std::max(0.0, seconds));
   char text[32];
   if (whole >= 3600) {
@@ -21,8 +23,6 @@ std::string Clock(double seconds) {
   }
   return text;
 }
-
-}  // namespace
 
 TProgress::TProgress(std::string label, double first, double last, FILE* out, bool inPlace,
                      TNow now)
@@ -38,7 +38,7 @@ std::string TProgress::Line(const std::string& label, double showTime, double fi
   std::snprintf(text, sizeof(text), "%s: tick %d of %d (%d%%), %.1f frames/s, %s left",
                 label.c_str(), static_cast<int>(std::floor(done + 1e-9)),
                 static_cast<int>(std::lround(span)), percent, framesPerSecond,
-                Clock(secondsLeft).c_str());
+                Duration(secondsLeft).c_str());
   return text;
 }
 
@@ -47,6 +47,7 @@ void TProgress::Frame(double showTime) {
   // The rate counts from the first frame on: loading the show is no part of it.
   if (frames_++ == 0) {
     start_ = lastShown_ = now;
+    startShowTime_ = std::clamp(showTime, first_, last_);
     return;
   }
   const double elapsed = std::chrono::duration<double>(now - start_).count();
@@ -62,8 +63,10 @@ void TProgress::Frame(double showTime) {
   lastShown_ = now;
   lastStep_ = step;
   const double fps = elapsed > 0 ? (frames_ - 1) / elapsed : 0.0;
-  // Show time goes at the pace of the frames so far.
-  const double left = done > 0 ? elapsed * (span - done) / done : 0.0;
+  // Show time goes at the pace of the frames so far, which began at the first frame's time
+  // (a run may start a little into its span).
+  const double paced = showTime - startShowTime_;
+  const double left = paced > 0 ? elapsed * (span - done) / paced : 0.0;
   const std::string line = Line(label_, showTime, first_, last_, fps, left);
   if (inPlace_) {
     std::fprintf(out_, "\r%s\x1b[K", line.c_str());

@@ -10,6 +10,10 @@
 
 namespace app {
 
+// A duration for people: "4:05", or with hours "1:15:00" (rounded to the second, never
+// negative).
+std::string Duration(double seconds);
+
 class TProgress {
  public:
   using TNow = std::function<std::chrono::steady_clock::time_point()>;
@@ -37,6 +41,7 @@ class TProgress {
   TNow now_;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point lastShown_;
+  double startShowTime_ = 0;  // the show time of the first frame, where the rate counts from
   long frames_ = 0;
   int lastStep_ = 0;  // lines of their own come at each further step
   bool lineOpen_ = false;

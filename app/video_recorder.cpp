@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
 #include "app/ffmpeg_process.h"
+#include "app/interruption.h"
 #include "app/media_check.h"
 #include "platform/offscreen_context.h"
 
@@ -21,18 +23,21 @@ constexpr std::size_t kQueueSlots = 4;
 // Below this the disk counts as full when ffmpeg's file came out broken.
 constexpr unsigned long long kFullDiskBytes = 4ull << 20;
 
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t done = write(fd, bytes, size);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += done;
-    size -= static_cast<std::size_t>(done);
+// The container, from the name's extension in any case: "mp4" or "mov".
+std::string Container(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".mp4" || ext == ".m4v") return "mp4";
+  if (ext == ".mov") return "mov";
+  return "";
+}
+
+// The name is checked before its file is made.
+const std::string& CheckedName(const std::string& path) {
+  if (Container(path).empty()) {
+    throw std::runtime_error("cannot record " + path + ": name it .mp4, .m4v or .mov");
   }
-  return true;
+  return path;
 }
 
 bool DiskFull(int fd) {
@@ -43,11 +48,8 @@ bool DiskFull(int fd) {
 
 }  // namespace
 
-TVideoRecorder::TVideoRecorder(const std::string& path) : output_(path), queue_(kQueueSlots) {
-  const std::string ext = std::filesystem::path(path).extension().string();
-  if (ext != ".mp4" && ext != ".m4v" && ext != ".mov") {
-    throw std::runtime_error("cannot record " + path + ": name it .mp4, .m4v or .mov");
-  }
+TVideoRecorder::TVideoRecorder(const std::string& path, bool overwrite)
+    : output_(CheckedName(path), overwrite), queue_(kQueueSlots) {
   if (!FoundOnPath("ffmpeg")) {
     throw std::runtime_error("cannot record " + path +
                              ": ffmpeg is not installed (no ffmpeg on PATH)");
@@ -66,9 +68,8 @@ void TVideoRecorder::Start(int width, int height) {
   width_ = width;
   height_ = height;
   order_ = platform::NativePixelOrder();
-  const std::string ext = std::filesystem::path(output_.Path()).extension().string();
   // ffmpeg writes /dev/fd/4, whose name says nothing of the container.
-  const std::string container = ext == ".mov" ? "mov" : "mp4";
+  const std::string container = Container(output_.Path());
   ffmpeg_ = std::make_unique<TFfmpegProcess>(
       std::vector<std::string>{
           "ffmpeg", "-nostdin", "-y", "-loglevel", "error",
@@ -99,7 +100,8 @@ bool TVideoRecorder::AddFrame(int width, int height, int repeat, const float* mu
     Fail("the picture changed size from " + std::to_string(width_) + "x" +
          std::to_string(height_) + " to " + std::to_string(width) + "x" + std::to_string(height));
   }
-  TFrameSlot* slot = queue_.Free();
+  // A frame waiting for room must not keep an interrupt waiting as well.
+  TFrameSlot* slot = queue_.Free([] { return TInterruption::Pending() != 0; });
   if (!slot) return false;
   slot->pixels.resize(static_cast<std::size_t>(width) * height * 4);
   platform::ReadFramebufferBottomUp(width, height, order_, slot->pixels.data());
@@ -116,9 +118,9 @@ void TVideoRecorder::WriteFrames() {
   const std::size_t musicBytes = sizeof(float) * kAudioFramesPerVideoFrame * 2;
   while (TFrameSlot* slot = queue_.Front()) {
     for (int r = 0; r < slot->repeat; ++r) {
-      if (!WriteAll(ffmpeg_->AudioInput(), slot->music.data() + r * kAudioFramesPerVideoFrame * 2,
-                    musicBytes) ||
-          !WriteAll(ffmpeg_->VideoInput(), slot->pixels.data(), slot->pixels.size())) {
+      if (!ffmpeg_->WriteAudio(slot->music.data() + r * kAudioFramesPerVideoFrame * 2,
+                               musicBytes) ||
+          !ffmpeg_->WriteVideo(slot->pixels.data(), slot->pixels.size())) {
         writeError_ = errno;
         queue_.Fail();
         return;
@@ -146,6 +148,11 @@ void TVideoRecorder::Finish() {
     return;
   }
   if (DiskFull(output_.Descriptor())) Fail(OutputProblem(output_.Path(), ENOSPC) + quoted);
+  if (ffmpeg_->Stalled()) {
+    Fail("ffmpeg stopped working (it took no input and did nothing for " +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(TFfmpegProcess::Patience()).count()) +
+         " s) and was stopped" + quoted);
+  }
   if (!exited || writeError_ != 0) Fail("ffmpeg failed" + quoted);
   Fail("ffmpeg's file is broken: " + problem + quoted);
 }

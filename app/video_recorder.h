@@ -21,9 +21,10 @@ class TVideoRecorder {
   static constexpr int kAudioRate = 44100;
   static constexpr int kAudioFramesPerVideoFrame = kAudioRate / kFramesPerSecond;  // 735
 
-  // Checks, before anything is rendered, that the file can be made and ffmpeg is there;
-  // throws std::runtime_error naming the file and why.
-  explicit TVideoRecorder(const std::string& path);
+  // Checks, before anything is rendered, that the file can be made (replacing an existing
+  // one only with `overwrite`) and ffmpeg is there; throws std::runtime_error naming the file
+  // and why.
+  TVideoRecorder(const std::string& path, bool overwrite);
   ~TVideoRecorder();  // a recording not finished leaves nothing at the path
   TVideoRecorder(const TVideoRecorder&) = delete;
   TVideoRecorder& operator=(const TVideoRecorder&) = delete;
@@ -36,6 +37,8 @@ class TVideoRecorder {
   void Finish();
   int FramesWritten() const { return framesQueued_; }
   const std::string& Path() const { return output_.Path(); }
+  // Whether the video takes the place of an existing file.
+  bool Replaces() const { return output_.Replaces(); }
 
  private:
   void Start(int width, int height);

@@ -43,6 +43,15 @@ bool ShowsNothing(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// libwayland finds its server at WAYLAND_DISPLAY (wayland-0 by default) in XDG_RUNTIME_DIR,
+// or at WAYLAND_DISPLAY itself when that is an absolute path.
+bool WaylandReachable() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (wayland && wayland[0] == '/') return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return runtime && runtime[0] == '/';
+}
+
 std::string NoDisplayMessage() {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -121,8 +130,14 @@ TGLFullScreenViewer::~TGLFullScreenViewer() {
 // in quick succession fails now and then on some servers.
 bool TGLFullScreenViewer::EnsureVideo() {
   if (videoReady_) return true;
+  // Without a runtime folder or a socket path no Wayland server can be reached, and trying
+  // only prints the client library's complaint (twice) before our own message.
+  const bool chosenHere = g_presentation != vpHeadless && !std::getenv("SDL_VIDEODRIVER") &&
+                          !WaylandReachable();
+  if (chosenHere) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    videoError_ = std::string("cannot open a display: ") + SDL_GetError();
+    videoError_ = chosenHere ? NoDisplayMessage()
+                             : std::string("cannot open a display: ") + SDL_GetError();
     return false;
   }
   if (g_presentation != vpHeadless && !std::getenv("SDL_VIDEODRIVER") &&
@@ -184,7 +199,11 @@ void TGLFullScreenViewer::Activate() {
       if (desktopFits) chosen = desktop;
     }
     if (chosen.w == 0) {
-      throw std::runtime_error("Unsupported video mode");
+      // A window fits any screen: the one way on, so it is named.
+      throw std::runtime_error(
+          "Unsupported video mode: the screen has no mode of " + std::to_string(width_) + " x " +
+          std::to_string(height_) + " or larger (its desktop is " + std::to_string(desktop.w) +
+          " x " + std::to_string(desktop.h) + "); --window or --desktop shows the intro on it");
     }
     if (RefreshRate > 0) chosen.refresh_rate = RefreshRate;
     modeSwitched_ = chosen.w != desktop.w || chosen.h != desktop.h;

@@ -104,6 +104,16 @@ TEST(FrameStatsTest, TheTableHasARowForEachActWithFramesThenTheWholeRun) {
   EXPECT_EQ(times.Table().find("the roll"), std::string::npos);
 }
 
+// A run from tick 100 (--from) labels the act it starts in from there, not from the act's
+// own first tick.
+TEST(FrameStatsTest, ARunStartedPartWayLabelsItsFirstActFromItsStart) {
+  app::TFrameTimes times;
+  for (int tick = 100; tick <= 103; ++tick) times.Add(tick, 10);
+  const std::string table = times.Table();
+  EXPECT_NE(table.find("100-103   phase three: the zoom"), std::string::npos) << table;
+  EXPECT_EQ(table.find("95-"), std::string::npos) << table;
+}
+
 // Per act, each object's time and fragments per frame of the act (an object drawn in some
 // frames only is averaged over all of them), costliest first; objects that drew nothing and
 // took no time are left out.

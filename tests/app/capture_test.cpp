@@ -83,7 +83,8 @@ TEST(Capture, AnotherSizeKeepsTheShowInItsFrameBetweenBlackBars) {
 TEST(Capture, NoDisplayIsAnErrorNotAnInvisibleRun) {
   for (const std::string display : {"-u DISPLAY", "DISPLAY=:7777"}) {
     SCOPED_TRACE(display);
-    const std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + display +
+    const std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " +
+                                display +
                                 " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 " +
                                 PELMIT_BINARY + " 2>&1";
     FILE* out = popen(command.c_str(), "r");
@@ -95,6 +96,8 @@ TEST(Capture, NoDisplayIsAnErrorNotAnInvisibleRun) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1) << text;
     EXPECT_NE(text.find("cannot open a display"), std::string::npos) << text;
+    // Only our line: no Wayland client's complaint before it.
+    EXPECT_EQ(text.find("XDG_RUNTIME_DIR"), std::string::npos) << text;
   }
 }
 

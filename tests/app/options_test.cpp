@@ -58,6 +58,18 @@ TEST(Options, HelpListsEveryOptionUnderItsGroup) {
   EXPECT_LT(diagnostics, help.find("--benchmark"));
 }
 
+// The limits above, just inside.
+TEST(Options, AcceptsWhatLiesJustInsideEachLimit) {
+  EXPECT_NO_THROW(ParseOptions({"--record", "v.mp4", "--size", "16384x16000"}));
+  EXPECT_NO_THROW(ParseOptions({"--record", "v.mp4", "--size", "16254x16254"}));
+  EXPECT_NO_THROW(ParseOptions({"--capture", "o", "--at", "2,4", "--until", "4"}));
+  EXPECT_NO_THROW(ParseOptions({"--from", "294", "--record", "v.mp4"}));
+  EXPECT_NO_THROW(ParseOptions({"--from", "99999", "--random-at", "99999", "--record", "v.mp4",
+                                "--until", "100000"}));
+  EXPECT_NO_THROW(ParseOptions({"--window", "--benchmark", "--until", "20"}));
+  EXPECT_TRUE(ParseOptions({"--record", "v.mp4", "--overwrite"}).overwrite);
+}
+
 TEST(Options, ARecordingEndsAfterTheOfferOfRandomModeUnlessToldOtherwise) {
   EXPECT_EQ(ParseOptions({"--record", "a.mp4"}).EndTick(), 295);
   EXPECT_EQ(ParseOptions({"--record", "a.mp4", "--until", "30"}).EndTick(), 30);
@@ -125,6 +137,20 @@ TEST(Options, BadArgumentsAreNamed) {
       {{"--window", "--desktop"}, "--desktop: goes without --window"},
       {{"--by-object"}, "--by-object: goes with --benchmark"},
       {{"--record", "v.mp4", "--size", "1279x720"}, "--size: a recorded video needs an even"},
+      // Each of these once ran and reported success with part of what was asked.
+      {{"--capture", "o", "--at", "2,8", "--until", "4"}, "--at: tick 8 comes after --until 4"},
+      {{"--from", "350", "--record", "v.mp4"}, "--from: the show ends at tick 295; a later"},
+      {{"--from", "100000"}, "--from: the show ends at tick 295"},
+      {{"--from", "300", "--random-at", "300", "--record", "v.mp4"},
+       "--from: tick 300 is not before the run's end at tick 300; say where it ends with --until"},
+      {{"--from", "295", "--record", "v.mp4"}, "--from: tick 295 is not before the run's end"},
+      {{"--from", "295", "--benchmark"}, "--from: tick 295 is not before the run's end"},
+      {{"--window", "--from", "100", "--until", "103"}, "--until: ends a capture, recording or"},
+      {{"--until", "3"}, "--until: ends a capture, recording or benchmark"},
+      {{"--overwrite"}, "--overwrite: goes with --record or --capture"},
+      {{"--record", "v.mp4", "--size", "16384x16384"},
+       "--size: a recorded video of 16384x16384 is larger than ffmpeg takes"},
+      {{"--record", "v.mp4", "--size", "16256x16256"}, "--size: a recorded video of 16256x16256"},
   };
   for (const Case& c : cases) {
     try {

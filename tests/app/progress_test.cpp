@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +30,34 @@ TEST(Progress, ALineSaysTicksPercentRateAndTimeLeft) {
   for (const TCase& c : cases) {
     EXPECT_EQ(app::TProgress::Line("record", c.showTime, c.first, c.last, c.fps, c.left), c.line);
   }
+}
+
+TEST(Progress, DurationsShowHoursPastAnHour) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0:00"}, {-3, "0:00"}, {59.4, "0:59"}, {59.6, "1:00"}, {3599, "59:59"},
+      {3600, "1:00:00"}, {4500, "1:15:00"}, {36000 + 62, "10:01:02"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(app::Duration(seconds), text) << seconds;
+}
+
+// A run whose first frame comes a little into its span (a start part-way arrives there
+// between two ticks) counts the time left from that frame's pace, not as if the span before
+// it had taken no time.
+TEST(Progress, TheTimeLeftCountsFromTheFirstFrame) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  FILE* out = open_memstream(&text, &size);
+  steady_clock::time_point now{};
+  app::TProgress progress("record", 0, 10, out, false, [&] { return now; });
+  for (int frame = 0; frame <= 2; ++frame) {
+    progress.Frame(0.7 + frame / 60.0);
+    now += milliseconds(10);
+  }
+  std::fclose(out);
+  const std::string written(text, size);
+  std::free(text);
+  // 9.3 ticks to go at 1/60 tick per 10 ms.
+  EXPECT_EQ(written.substr(0, written.find('\n')),
+            "record: tick 0 of 10 (7%), 100.0 frames/s, 0:06 left");
 }
 
 // Off a terminal: one line each time another 5 % is done, whatever the frame rate. On a

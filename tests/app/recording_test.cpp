@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/whole_program.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -114,6 +118,19 @@ class TRun {
     pid_ = -1;
     return status;
   }
+  // Like Wait, but a run still going after `seconds` is killed (so ends by SIGKILL).
+  int WaitAtMost(int seconds) {
+    int status = 0;
+    for (int waited = 0; waitpid(pid_, &status, WNOHANG) == 0; ++waited) {
+      if (waited == seconds * 20) kill(pid_, SIGKILL);
+      usleep(50000);
+    }
+    pid_ = -1;
+    std::string line;
+    while (NextLine(line)) {
+    }
+    return status;
+  }
   void Signal(int signal) { kill(pid_, signal); }
   const std::string& Text() const { return text_; }
 
@@ -144,6 +161,24 @@ std::string Streams(const fs::path& file) {
     pclose(p);
   }
   return out;
+}
+
+// Whether a process of the group still runs (a zombie has ended: whoever adopted it reaps it).
+bool GroupRuns(pid_t group) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream in(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(in, line)) continue;
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    long parent = 0, processGroup = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %ld %ld", &state, &parent, &processGroup) == 3 &&
+        processGroup == group && state != 'Z') {
+      return true;
+    }
+  }
+  return false;
 }
 
 double StreamSeconds(const std::string& streams, const std::string& type) {
@@ -275,6 +310,9 @@ TEST_F(Recording, AFullOrReadOnlyDiskIsReportedAndLeavesNothing) {
   const TCase cases[] = {
       {"record, full", "size=48k", "--record " + video + " --until 2",
        "cannot write " + video + ": no space left on the disk of " + place.string()},
+      // ffmpeg, failing to write, waits for music while the picture waits for it.
+      {"record, fills mid-way", "size=3m", "--record " + video + " --until 30",
+       "cannot write " + video + ": no space left on the disk of " + place.string()},
       {"capture, full", "size=8k", "--capture " + frames + " --at 1",
        "capture: cannot write " + frames + "/tick001.png: no space left on the disk of " + frames},
       {"record, read-only", "ro", "--record " + video + " --until 1",
@@ -282,13 +320,18 @@ TEST_F(Recording, AFullOrReadOnlyDiskIsReportedAndLeavesNothing) {
            " is on a read-only file system"},
       {"capture, read-only", "ro", "--capture " + frames + " --at 1",
        "capture: cannot make the folder " + frames},
+      // The file named is one the user asked for.
+      {"capture into a read-only folder", "ro", "--capture " + place.string() + " --at 7",
+       "capture: cannot write " + (place / "tick007.png").string() + ": the folder " +
+           place.string() + " is on a read-only file system"},
   };
   for (const TCase& c : cases) {
     const fs::path log = root_ / "log.txt";
     const std::string command =
         "unshare -m sh -c 'mount -t tmpfs -o " + std::string(c.mount) + " tmpfs " +
         place.string() + " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy TMPDIR=" +
-        (root_ / "tmp").string() + " " + PELMIT_BINARY + " --seed 7 " + c.arguments +
+        (root_ / "tmp").string() + " timeout -s KILL 120 " + PELMIT_BINARY + " --seed 7 " +
+        c.arguments +
         "; status=$?; echo LISTING; ls -RA " + place.string() + "; exit $status' >" +
         log.string() + " 2>&1";
     const int status = std::system(command.c_str());
@@ -302,6 +345,260 @@ TEST_F(Recording, AFullOrReadOnlyDiskIsReportedAndLeavesNothing) {
     EXPECT_EQ(listing.find("tick"), std::string::npos) << c.what << "\n" << text;
     EXPECT_TRUE(Listing(root_ / "tmp").empty()) << c.what;
   }
+}
+
+// A closed standard error takes no file's place (the messages are lost, the video is whole),
+// and a standard output that cannot be written is a failure, not a silent success.
+TEST_F(Recording, ClosedOrFullStandardStreamsSpoilNothing) {
+  const fs::path video = root_ / "out" / "v.mp4";
+  const std::string program = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+                              std::string(PELMIT_BINARY);
+  EXPECT_EQ(std::system((program + " --seed 7 --until 1 --record " + video.string() + " 2>&-")
+                            .c_str()),
+            0);
+  EXPECT_NEAR(StreamSeconds(Streams(video), "video"), 1.0, 0.1) << Streams(video);
+  EXPECT_EQ(testsupport::ReadBytes(video).find("written to"), std::string::npos);
+
+  const fs::path log = root_ / "log.txt";
+  for (const char* what : {"--version", "--help"}) {
+    const int status =
+        std::system((program + " " + what + " >/dev/full 2>" + log.string()).c_str());
+    EXPECT_EQ(ExitCode(status), 1) << what;
+    EXPECT_NE(testsupport::ReadBytes(log).find("pelmit: cannot write the standard output: No "
+                                               "space left on device"),
+              std::string::npos)
+        << what << ": " << testsupport::ReadBytes(log);
+  }
+}
+
+// The frames before --from are drawn unseen: the seek shows its own progress and a Ctrl-C
+// during it ends the run at once with nothing recorded.
+TEST_F(Recording, ASeekShowsProgressAndHearsACtrlC) {
+  const fs::path video = root_ / "out" / "v.mp4";
+  TRun run({"--seed", "7", "--from", "120", "--until", "121", "--record", video.string(),
+            "--size", "320x240"},
+           root_ / "tmp", SystemPath());
+  const std::regex seeking(R"(seek to tick 120: tick (\d+) of 120 \((\d+)%\), [0-9.]+ frames/s, )"
+                           R"(\d+:\d\d left)");
+  std::string line;
+  bool seen = false;
+  while (!seen && run.NextLine(line)) seen = std::regex_match(line, seeking);
+  ASSERT_TRUE(seen) << run.Text();
+  run.Signal(SIGINT);
+  EXPECT_EQ(ExitCode(run.WaitAtMost(30)), 128 + SIGINT) << run.Text();
+  EXPECT_NE(run.Text().find("record: interrupted by SIGINT at tick "), std::string::npos)
+      << run.Text();
+  EXPECT_NE(run.Text().find(", before tick 120 where the recording starts; nothing was "
+                            "recorded"),
+            std::string::npos)
+      << run.Text();
+  EXPECT_TRUE(Listing(root_ / "out").empty());
+}
+
+// An ffmpeg that hangs, taking nothing or taking everything and never ending, is found and
+// stopped with whatever it started: a failure naming the file, or with a Ctrl-C the signal's
+// status at once; a second Ctrl-C ends everything there and then.
+TEST_F(Recording, AHangingFfmpegIsStoppedAndLeavesNoProcess) {
+  const fs::path fakeBin = root_ / "bin";
+  fs::create_directories(fakeBin);
+  const fs::path started = root_ / "ffmpeg.pid";
+  struct TRunCase {
+    const char* what;
+    int signals;
+    int status;
+    std::string says;
+  };
+  const fs::path video = root_ / "out" / "h.mp4";
+  const TRunCase leftAlone = {"left alone", 0, 1,
+                              "cannot write " + video.string() +
+                                  ": ffmpeg stopped working (it took no input and did nothing "
+                                  "for 5 s) and was stopped"};
+  const TRunCase oneCtrlC = {"one Ctrl-C", 1, 128 + SIGINT,
+                             "; nothing was kept: cannot write " + video.string() +
+                                 ": ffmpeg stopped working (it took no input and did nothing "
+                                 "for 1 s)"};
+  // The way out when ffmpeg works on and on: the first Ctrl-C waits for it to finish.
+  const TRunCase twoCtrlCs = {"two Ctrl-Cs", 2, 1000 + SIGINT, ""};
+  const struct {
+    const char* what;
+    const char* script;
+    std::vector<TRunCase> runs;
+  } ffmpegs[] = {
+      {"takes nothing", "exec sleep 100000", {leftAlone, oneCtrlC}},
+      {"takes everything, never ends", "cat <&3 >/dev/null & cat >/dev/null; exec sleep 100000",
+       {leftAlone, oneCtrlC}},
+      {"busy for ever", "cat <&3 >/dev/null & cat >/dev/null; while :; do :; done", {twoCtrlCs}},
+  };
+  for (const auto& ffmpeg : ffmpegs) {
+    {
+      std::ofstream script(fakeBin / "ffmpeg");
+      script << "#!/bin/sh\necho $$ >" << started.string() << "\n" << ffmpeg.script << "\n";
+    }
+    fs::permissions(fakeBin / "ffmpeg", fs::perms::owner_all);
+    for (const TRunCase& r : ffmpeg.runs) {
+      SCOPED_TRACE(std::string(ffmpeg.what) + ", " + r.what);
+      fs::remove(started);
+      TRun run({"--seed", "7", "--record", video.string(), "--until", "20", "--size", "320x240"},
+               root_ / "tmp", fakeBin.string() + ":" + SystemPath());
+      for (int i = 0; i < 200 && !fs::exists(started); ++i) usleep(50000);
+      ASSERT_TRUE(fs::exists(started));
+      // Into the run: the writer waits on the hung process by now.
+      usleep(1500000);
+      for (int i = 0; i < r.signals; ++i) {
+        run.Signal(SIGINT);
+        usleep(200000);
+      }
+      const int status = ExitCode(run.WaitAtMost(30));
+      EXPECT_EQ(status, r.status) << run.Text();
+      EXPECT_NE(run.Text().find(r.says), std::string::npos) << run.Text();
+      const pid_t group = std::stoi(testsupport::ReadBytes(started));
+      for (int i = 0; i < 20 && GroupRuns(group); ++i) usleep(50000);
+      EXPECT_FALSE(GroupRuns(group)) << "ffmpeg's group outlived the program";
+      kill(-group, SIGKILL);
+      EXPECT_TRUE(Listing(root_ / "out").empty());
+    }
+  }
+}
+
+// What the user already has stays unless --overwrite is given, and is refused before anything
+// is rendered. Asked to, a file is replaced keeping its mode and a link stays a link to the
+// replaced file; a FIFO is never written.
+TEST_F(Recording, ExistingFilesAreReplacedOnlyWhenAsked) {
+  const fs::path out = root_ / "out";
+  const fs::path video = out / "holiday.mp4";
+  const fs::path shot = out / "tick001.png";
+  const std::string original = "the user's own bytes";
+  const auto fresh = [&] {
+    for (const auto& entry : fs::directory_iterator(out)) fs::remove(entry.path());
+    for (const fs::path& file : {video, shot}) {
+      std::ofstream(file, std::ios::binary) << original;
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    }
+  };
+  const std::string record = "--record " + video.string() + " --until 1";
+  const std::string capture = "--capture " + out.string() + " --at 1";
+  struct TCase {
+    const char* what;
+    std::string arguments;
+    std::function<void()> prepare;
+    int status;
+    std::string says;
+    std::function<void()> expect;
+  };
+  const auto unchanged = [&](const fs::path& file) {
+    return [&, file] { EXPECT_EQ(testsupport::ReadBytes(file), original) << file; };
+  };
+  const auto replacedKeepingMode = [&](const fs::path& file) {
+    return [&, file] {
+      EXPECT_NE(testsupport::ReadBytes(file), original) << file;
+      EXPECT_GT(fs::file_size(file), 1000u) << file;
+      EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write) << file;
+    };
+  };
+  const auto linkTo = [&](const fs::path& file, const std::string& name) {
+    return [&, file, name] {
+      fs::rename(file, out / name);
+      fs::create_symlink(name, file);
+    };
+  };
+  const TCase cases[] = {
+      {"video, not asked", record, [] {}, 1,
+       "cannot write " + video.string() + ": it exists; --overwrite replaces it", unchanged(video)},
+      {"PNG, not asked", capture, [] {}, 1,
+       "cannot write " + shot.string() + ": it exists; --overwrite replaces it", unchanged(shot)},
+      {"video, asked", record + " --overwrite", [] {}, 0, "written to " + video.string(),
+       replacedKeepingMode(video)},
+      {"PNG, asked", capture + " --overwrite", [] {}, 0, "-> " + shot.string(),
+       replacedKeepingMode(shot)},
+      {"video through a link", record + " --overwrite", linkTo(video, "real.mp4"), 0,
+       "written to " + video.string(),
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(video));
+         replacedKeepingMode(out / "real.mp4")();
+       }},
+      {"PNG through a link", capture + " --overwrite", linkTo(shot, "real.png"), 0,
+       "-> " + shot.string(),
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(shot));
+         replacedKeepingMode(out / "real.png")();
+       }},
+      {"a FIFO", record + " --overwrite",
+       [&] {
+         fs::remove(video);
+         ASSERT_EQ(mkfifo(video.c_str(), 0644), 0);
+       },
+       1, "cannot write " + video.string() + ": it is a FIFO, not a file",
+       [&] { EXPECT_TRUE(fs::is_fifo(video)); }},
+      {"a link to nothing", record + " --overwrite",
+       [&] {
+         fs::remove(video);
+         fs::create_symlink("gone.mp4", video);
+       },
+       1, "cannot write " + video.string() + ": it is a link to gone.mp4, which does not exist",
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(video));
+         EXPECT_FALSE(fs::exists(out / "gone.mp4"));
+       }},
+  };
+  for (const TCase& c : cases) {
+    fresh();
+    c.prepare();
+    std::vector<std::string> arguments = {"--seed", "7"};
+    std::istringstream words(c.arguments);
+    for (std::string word; words >> word;) arguments.push_back(word);
+    TRun run(arguments, root_ / "tmp", SystemPath());
+    EXPECT_EQ(ExitCode(run.Wait()), c.status) << c.what << "\n" << run.Text();
+    EXPECT_NE(run.Text().find(c.says), std::string::npos) << c.what << "\n" << run.Text();
+    if (c.status != 0) {
+      EXPECT_EQ(run.Text().find("tick"), run.Text().find("tick001.png"))
+          << c.what << ": refused before rendering\n" << run.Text();
+    }
+    SCOPED_TRACE(c.what);
+    c.expect();
+  }
+}
+
+// An interrupted recording is part of a show: it takes no existing video's place, even with
+// --overwrite, and the status is still the signal's.
+TEST_F(Recording, AnInterruptedRecordingReplacesNothing) {
+  const fs::path video = root_ / "out" / "holiday.mp4";
+  TRun first({"--seed", "7", "--record", video.string(), "--until", "2"}, root_ / "tmp",
+             SystemPath());
+  ASSERT_EQ(ExitCode(first.Wait()), 0) << first.Text();
+  const std::string whole = testsupport::ReadBytes(video);
+
+  TRun run({"--seed", "7", "--record", video.string(), "--until", "6", "--overwrite"},
+           root_ / "tmp", SystemPath());
+  std::string line;
+  while (run.NextLine(line) && line.find("(20%)") == std::string::npos) {
+  }
+  run.Signal(SIGINT);
+  EXPECT_EQ(ExitCode(run.Wait()), 128 + SIGINT) << run.Text();
+  EXPECT_NE(run.Text().find(video.string() + " is left as it was"), std::string::npos)
+      << run.Text();
+  EXPECT_EQ(testsupport::ReadBytes(video), whole);
+  EXPECT_EQ(Listing(root_ / "out"), std::vector<std::string>{"holiday.mp4"});
+}
+
+// Two recordings to one new name at once: the first to finish has it, the other says it was
+// not written rather than "written".
+TEST_F(Recording, TwoRecordingsToOneFileDoNotBothSucceed) {
+  const fs::path video = root_ / "out" / "same.mp4";
+  const std::vector<std::string> arguments = {"--seed", "7", "--record", video.string(),
+                                              "--until", "2"};
+  TRun one(arguments, root_ / "tmp", SystemPath());
+  TRun other(arguments, root_ / "tmp", SystemPath());
+  const int statuses[] = {ExitCode(one.Wait()), ExitCode(other.Wait())};
+  const std::string text = one.Text() + other.Text();
+  EXPECT_EQ(std::count(std::begin(statuses), std::end(statuses), 0), 1) << text;
+  EXPECT_EQ(std::count(std::begin(statuses), std::end(statuses), 1), 1) << text;
+  EXPECT_NE(text.find("cannot write " + video.string() +
+                      ": another program made it while this one was written"),
+            std::string::npos)
+      << text;
+  EXPECT_NEAR(StreamSeconds(Streams(video), "video"), 2.0, 0.1);
+  EXPECT_EQ(Listing(root_ / "out"), std::vector<std::string>{"same.mp4"});
 }
 
 }  // namespace

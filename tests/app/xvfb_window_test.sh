@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program under a virtual X server: the full-screen window must appear at
-# 1024 x 768, and the program must end cleanly on Esc, and on a close request.
-# Usage: xvfb_window_test.sh <pelmit> <send_close> esc|close
+# 1024 x 768, and the program must end cleanly on Esc, and on a close request. On a screen
+# smaller than the show (small) it must fail saying what would work.
+# Usage: xvfb_window_test.sh <pelmit> <send_close> esc|close|small
 set -euo pipefail
 pelmit="$1"
 send_close="$2"
@@ -13,6 +14,17 @@ inner() {
     xdotool getdisplaygeometry >/dev/null 2>&1 && break
     sleep 0.1
   done
+  if [ "$how" = small ]; then
+    status=0
+    ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$pelmit" --seed 1 \
+      >"$log" 2>&1 || status=$?
+    expected="Unsupported video mode: the screen has no mode of 1024 x 768 or larger (its desktop is 800 x 600); --window or --desktop shows the intro on it"
+    if [ "$status" -ne 1 ] || ! grep -qF "$expected" "$log"; then
+      echo "on an 800 x 600 screen: status $status, not 1 with \"$expected\":"; cat "$log"; exit 1
+    fi
+    echo "800 x 600 screen: refused, naming --window"
+    return
+  fi
   # Leak checking stays with the unit tests: the GL driver keeps its own allocations at exit.
   ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$pelmit" --seed 1 >"$log" 2>&1 &
   pid=$!
@@ -52,4 +64,6 @@ if [ "${XVFB_INNER:-}" = 1 ]; then
   exit 0
 fi
 export XVFB_INNER=1
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+screen=1024x768x24
+[ "$how" = small ] && screen=800x600x24
+exec xvfb-run -a -s "-screen 0 $screen" "$0" "$@"
