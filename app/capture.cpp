@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -102,7 +101,8 @@ bool TCapture::Interrupted() {
 }
 
 void TCapture::AfterRender() {
-  if (Interrupted()) return;
+  // Frames painted before the stop is heard belong to no range.
+  if (stopRequested_ || Interrupted()) return;
   const int tick = form_.State().Tick;
   auto* viewer = form_.GLFullScreenViewer1;
   if (png_ && options_.captureTicks.count(tick) && !saved_.count(tick)) {
@@ -112,28 +112,22 @@ void TCapture::AfterRender() {
     if (progress_) progress_->Close();
     std::fprintf(stderr, "capture: tick %d -> %s\n", tick, path.c_str());
   }
-  if (recorder_) AppendVideoFrames();
+  // The range is half-open: the first frame of the end tick is the next range's.
+  const bool end = tick >= options_.EndTick();
+  if (recorder_ && !end) AppendVideoFrame();
   if (progress_) progress_->Frame(form_.GLCadencer1->GetCurrentTime());
-  if (tick >= options_.EndTick()) Stop();
+  if (end) Stop();
 }
 
-// The video keeps pace with the clock from its first frame on: a frame that took longer than
-// 1/60 s of virtual time is repeated, so pictures and music stay together.
-void TCapture::AppendVideoFrames() {
-  constexpr int kRate = TVideoRecorder::kFramesPerSecond;
-  const double now = form_.GLCadencer1->GetCurrentTime();
-  if (recorder_->FramesWritten() == 0) firstFrameTime_ = now;
-  const int written = recorder_->FramesWritten();
-  const int due =
-      std::max(written + 1, 1 + static_cast<int>(std::lround((now - firstFrameTime_) * kRate)));
-  const int repeat = due - written;
-  const std::size_t frames =
-      static_cast<std::size_t>(repeat) * TVideoRecorder::kAudioFramesPerVideoFrame;
-  music_.resize(frames * 2);
-  player_.Render(music_.data(), frames);
+// Each frame is one step of the clock's grid, so the video's frame k is the show's frame k of
+// the range, and its music the 735 samples that follow the previous frame's.
+void TCapture::AppendVideoFrame() {
+  constexpr std::size_t kSamples = TVideoRecorder::kAudioFramesPerVideoFrame;
+  music_.resize(kSamples * 2);
+  player_.Render(music_.data(), kSamples);
   auto* viewer = form_.GLFullScreenViewer1;
   // ffmpeg stopped taking frames: Finish says why.
-  if (!recorder_->AddFrame(viewer->OutputWidth(), viewer->OutputHeight(), repeat, music_.data()) &&
+  if (!recorder_->AddFrame(viewer->OutputWidth(), viewer->OutputHeight(), 1, music_.data()) &&
       !Interrupted()) {
     Stop();
   }

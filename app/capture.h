@@ -43,7 +43,7 @@ class TCapture {
   // After each frame's animation step, shown or not: the seek to --from reports its progress
   // and hears a Ctrl-C.
   void AfterSeekStep();
-  void AppendVideoFrames();
+  void AppendVideoFrame();
   void Stop();
 
   Tmainform& form_;
@@ -56,7 +56,6 @@ class TCapture {
   std::unique_ptr<TInterruption> interruption_;
   std::set<int> saved_;
   std::vector<float> music_;
-  double firstFrameTime_ = 0;  // the clock's time at the video's first frame
   bool stopRequested_ = false;
   int interruptedBy_ = 0;
   int interruptedAt_ = 0;

@@ -68,10 +68,14 @@ TSeek::TSeek(Tmainform& form, platform::TApplication& app, const TOptions& optio
       randomAtTick_(options.randomAtTick),
       clock_(clock),
       player_(player),
-      seeking_(options.fromTick > 0) {
+      seeking_(options.fromTick > 0),
+      headless_(options.Headless()) {
   INTRO_ASSERT(!seeking_ || (clock_ && player_),
                "TSeek: a start part-way needs its clock and its player");
-  if (seeking_) form_.GLFullScreenViewer1->FrameDisplay = platform::fdOffscreenOnly;
+  if (seeking_) {
+    form_.GLFullScreenViewer1->FrameDisplay = platform::fdOffscreenOnly;
+    form_.GLFullScreenViewer1->FramePerStep = true;
+  }
   // The tick changes only at a timer event, and the frame painted right after it already
   // belongs to the new tick: arriving at the next progress would be a frame late.
   platform::TTimer& timer = *form_.Timer1;
@@ -96,6 +100,8 @@ void TSeek::AfterTimer() {
 void TSeek::Arrive() {
   seeking_ = false;
   form_.GLFullScreenViewer1->FrameDisplay = platform::fdShown;
+  // A window goes on at the pace of its screen.
+  form_.GLFullScreenViewer1->FramePerStep = headless_;
   clock_->Arrive();
   player_->Arrive();
 }

@@ -41,7 +41,9 @@ class TSeekClock final : public platform::TClock {
   void Arrive();
 
  private:
-  platform::TVirtualClock virtual_;
+  // The video's frame grid, as a capture's clock keeps it: the state reached at a tick is the
+  // same whatever the run goes on to do.
+  platform::TGridClock virtual_{60};
   platform::TClock* afterwards_;
   bool arrived_ = false;
   double offset_ = 0.0;  // added to the other clock's time
@@ -94,6 +96,7 @@ class TSeek {
   TSeekClock* clock_;    // null when the run starts at the beginning
   TSeekPlayer* player_;  // likewise
   bool seeking_;
+  bool headless_;
   bool spacePressed_ = false;
 };
 

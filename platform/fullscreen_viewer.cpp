@@ -391,8 +391,16 @@ void TGLFullScreenViewer::ToggleFullScreen() {
   Invalidate();
 }
 
+bool TGLFullScreenViewer::NeedsPaint() const {
+  if (!Active()) return false;
+  const TGLWorld* scene = camera_ ? camera_->Scene() : nullptr;
+  if (FramePerStep && scene) return scene->Steps() != paintedStep_;
+  return invalid_;
+}
+
 void TGLFullScreenViewer::Paint() {
   invalid_ = false;
+  if (camera_ && camera_->Scene()) paintedStep_ = camera_->Scene()->Steps();
   SetDiscarding(FrameDisplay != fdShown);
   if (g_presentation != vpHeadless) {
     SDL_GL_GetDrawableSize(AsWindow(window_), &outputWidth_, &outputHeight_);

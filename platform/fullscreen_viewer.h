@@ -81,6 +81,12 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   TVSyncMode VSync = vsmSync;
   bool StayOnTop = false;
   TFrameDisplay FrameDisplay = fdShown;
+  // For a grid clock (a capture or recording, or a seek): one frame is painted for each
+  // progress pass of the scene, and one before the first, whether the scene changed or not
+  // and whatever else the message loop dispatched between; each frame's pacing moves the
+  // clock one step on, so frame k shows the scene at step k. Off, a frame is painted when
+  // the scene changed, as a window's message loop does.
+  bool FramePerStep = false;
 
   // Takes the desktop's current size and colour depth as the requested mode.
   void UseCurrentResolution();
@@ -108,7 +114,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
 
   // TMessageSource.
   void PumpEvents() override;
-  bool NeedsPaint() const override { return Active() && invalid_; }
+  bool NeedsPaint() const override;
   void Paint() override;
 
  protected:
@@ -137,6 +143,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   double nextFrame_ = 0.0;
   bool swapSynced_ = false;
   bool invalid_ = true;
+  long long paintedStep_ = -1;  // the scene's progress pass the latest frame showed
   void* window_ = nullptr;
   void* context_ = nullptr;
   bool modeSwitched_ = false;
