@@ -42,8 +42,9 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
     });
   }
   if (!options_.recordPath.empty()) {
-    recorder_ =
-        Checked("record", [&] { return std::make_unique<TVideoRecorder>(options_.recordPath, options_.overwrite); });
+    recorder_ = Checked("record", [&] {
+      return std::make_unique<TVideoRecorder>(options_.recordPath, options_.overwrite);
+    });
     // A refusing ffmpeg shows as a failed write, which says why, not as a silent death.
     signal(SIGPIPE, SIG_IGN);
   }

@@ -33,6 +33,7 @@ constexpr int kPipeBytes = 1 << 20;
 // long waits for something that will not come. A slow disk that blocks it for longer fails
 // the recording rather than hanging it.
 constexpr auto kPatience = std::chrono::seconds(5);
+// After a Ctrl-C the user waits: a hung ffmpeg must not hold the end up for long.
 constexpr auto kPatienceWhenInterrupted = std::chrono::seconds(1);
 // How often a waiting write or exit looks at it.
 constexpr int kLookMilliseconds = 50;

@@ -85,7 +85,9 @@ TOutputFile::TOutputFile(std::string path, bool overwrite)
   const std::string folder = FolderOf(target_);
   fd_ = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
   if (fd_ < 0) {
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(OutputProblem(target_, errno));
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      Fail(OutputProblem(target_, errno));
+    }
     // No unnamed files here: a hidden name beside the result instead.
     std::string name = HiddenSibling(target_, ".XXXXXX");
     fd_ = mkostemp(name.data(), O_CLOEXEC);
@@ -96,17 +98,16 @@ TOutputFile::TOutputFile(std::string path, bool overwrite)
   if (replaced_.exists) {
     // The replacement is the same file to everyone who could read the old one.
     fchmod(fd_, st.st_mode & 07777);
-    if (fchown(fd_, st.st_uid, st.st_gid) != 0) {
-      // Only the superuser may give a file away; the file is then the caller's own.
-    }
+    // Only the superuser may give a file away; otherwise it stays the caller's own.
+    [[maybe_unused]] const int given = fchown(fd_, st.st_uid, st.st_gid);
   }
 }
 
 TOutputFile::TIdentity TOutputFile::IdentityOf(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return {};
-  return {true, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-          static_cast<long long>(st.st_size),
+  return {true, static_cast<unsigned long long>(st.st_dev),
+          static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
           static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 

@@ -32,14 +32,6 @@ std::string Container(const std::string& path) {
   return "";
 }
 
-// The name is checked before its file is made.
-const std::string& CheckedName(const std::string& path) {
-  if (Container(path).empty()) {
-    throw std::runtime_error("cannot record " + path + ": name it .mp4, .m4v or .mov");
-  }
-  return path;
-}
-
 bool DiskFull(int fd) {
   struct statvfs fs {};
   return fstatvfs(fd, &fs) == 0 &&
@@ -49,7 +41,10 @@ bool DiskFull(int fd) {
 }  // namespace
 
 TVideoRecorder::TVideoRecorder(const std::string& path, bool overwrite)
-    : output_(CheckedName(path), overwrite), queue_(kQueueSlots) {
+    : output_(path, overwrite), queue_(kQueueSlots) {
+  if (Container(path).empty()) {
+    throw std::runtime_error("cannot record " + path + ": name it .mp4, .m4v or .mov");
+  }
   if (!FoundOnPath("ffmpeg")) {
     throw std::runtime_error("cannot record " + path +
                              ": ffmpeg is not installed (no ffmpeg on PATH)");
@@ -149,9 +144,10 @@ void TVideoRecorder::Finish() {
   }
   if (DiskFull(output_.Descriptor())) Fail(OutputProblem(output_.Path(), ENOSPC) + quoted);
   if (ffmpeg_->Stalled()) {
+    const auto patience =
+        std::chrono::duration_cast<std::chrono::seconds>(TFfmpegProcess::Patience());
     Fail("ffmpeg stopped working (it took no input and did nothing for " +
-         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(TFfmpegProcess::Patience()).count()) +
-         " s) and was stopped" + quoted);
+         std::to_string(patience.count()) + " s) and was stopped" + quoted);
   }
   if (!exited || writeError_ != 0) Fail("ffmpeg failed" + quoted);
   Fail("ffmpeg's file is broken: " + problem + quoted);

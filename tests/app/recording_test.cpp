@@ -294,6 +294,15 @@ TEST_F(Recording, FailuresNameTheFileAndWhy) {
   }
 }
 
+// The container is read from the extension in any case.
+TEST_F(Recording, AnExtensionInCapitalsIsTaken) {
+  const fs::path video = root_ / "out" / "SHOW.MP4";
+  TRun run({"--seed", "7", "--record", video.string(), "--until", "1", "--size", "320x240"},
+           root_ / "tmp", SystemPath());
+  ASSERT_EQ(ExitCode(run.Wait()), 0) << run.Text();
+  EXPECT_NEAR(StreamSeconds(Streams(video), "video"), 1.0, 0.1) << Streams(video);
+}
+
 // A full disk and a read-only one, each a small file system of its own in a private mount
 // namespace (where the sandbox allows mounting).
 TEST_F(Recording, AFullOrReadOnlyDiskIsReportedAndLeavesNothing) {
