@@ -3,10 +3,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
+#include "app/frame_digests.h"
 #include "app/interruption.h"
 #include "app/mainform.h"
 #include "app/png_capture.h"
@@ -48,15 +50,27 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
     // A refusing ffmpeg shows as a failed write, which says why, not as a silent death.
     signal(SIGPIPE, SIG_IGN);
   }
-  const int first = options_.fromTick;
-  const int last = options_.EndTick();
+  if (!options_.digestsPath.empty()) {
+    digests_ = Checked("frame digests", [&] {
+      return std::make_unique<TFrameDigests>(options_.digestsPath, options_.overwrite);
+    });
+  }
+  // In show seconds, as the progress counts.
+  const double first = options_.fromFrame > 0
+                           ? static_cast<double>(options_.fromFrame) / kFramesPerSecond
+                           : options_.fromTick;
+  const double last = options_.untilFrame >= 0
+                          ? static_cast<double>(options_.untilFrame) / kFramesPerSecond
+                          : options_.EndTick();
   if (recorder_ || (png_ && last - first >= kLongCaptureTicks)) {
     progress_ = std::make_unique<TProgress>(recorder_ ? "record" : "capture", first, last, stderr,
                                             isatty(STDERR_FILENO) != 0);
   }
   if (first >= kLongCaptureTicks) {
-    seekProgress_ = std::make_unique<TProgress>("seek to tick " + std::to_string(first), 0, first,
-                                                stderr, isatty(STDERR_FILENO) != 0);
+    const std::string to = options_.fromFrame > 0 ? "frame " + std::to_string(options_.fromFrame)
+                                                  : "tick " + std::to_string(options_.fromTick);
+    seekProgress_ = std::make_unique<TProgress>("seek to " + to, 0, first, stderr,
+                                                isatty(STDERR_FILENO) != 0);
   }
   interruption_ = std::make_unique<TInterruption>();
   form_.GLFullScreenViewer1->OnAfterRender = [this] { AfterRender(); };
@@ -73,8 +87,18 @@ TCapture::~TCapture() {
   form_.GLFullScreenViewer1->OnAfterRender = nullptr;
 }
 
+bool TCapture::Started() const {
+  return options_.fromFrame > 0 ? FrameIndex() >= options_.fromFrame
+                                : form_.State().Tick >= options_.fromTick;
+}
+
+bool TCapture::Ended() const {
+  return options_.untilFrame >= 0 ? FrameIndex() >= options_.untilFrame
+                                  : form_.State().Tick >= options_.EndTick();
+}
+
 void TCapture::AfterSeekStep() {
-  if (form_.State().Tick >= options_.fromTick) {
+  if (Started()) {
     if (seekProgress_) {
       seekProgress_->Close();
       seekProgress_.reset();
@@ -113,11 +137,22 @@ void TCapture::AfterRender() {
     if (progress_) progress_->Close();
     std::fprintf(stderr, "capture: tick %d -> %s\n", tick, path.c_str());
   }
-  // The range is half-open: the first frame of the end tick is the next range's.
-  const bool end = tick >= options_.EndTick();
+  // The range is half-open: the first frame of the end tick is the next range's (saved above
+  // if asked, but no frame of this range).
+  const bool end = Ended();
+  if (digests_ && !end) {
+    Checked("frame digests", [&] {
+      digests_->Add(FrameIndex(), tick, viewer->OutputWidth(), viewer->OutputHeight());
+      return 0;
+    });
+  }
   if (recorder_ && !end) AppendVideoFrame();
   if (progress_) progress_->Frame(form_.GLCadencer1->GetCurrentTime());
   if (end) Stop();
+}
+
+long long TCapture::FrameIndex() const {
+  return std::llround(form_.GLCadencer1->GetCurrentTime() * TVideoRecorder::kFramesPerSecond);
 }
 
 // Each frame is one step of the clock's grid, so the video's frame k is the show's frame k of
@@ -140,6 +175,14 @@ int TCapture::Finish() {
   Interrupted();
   const int signal = interruptedBy_;
   const char* name = signal ? sigabbrev_np(signal) : nullptr;
+  // The lines of the frames rendered hold whatever becomes of the video; an interrupted run
+  // replaces no file with part of one.
+  if (digests_ && (!signal || !digests_->Replaces())) {
+    Checked("frame digests", [&] {
+      digests_->Publish();
+      return 0;
+    });
+  }
   if (signal && !recorder_) {
     std::fprintf(stderr, "capture: interrupted by SIG%s at tick %d; the frames saved so far stay\n",
                  name, interruptedAt_);

@@ -17,6 +17,7 @@ class OfflineMptPlayer;
 namespace app {
 
 class Tmainform;
+class TFrameDigests;
 class TInterruption;
 class TPngCapture;
 class TProgress;
@@ -44,6 +45,11 @@ class TCapture {
   // and hears a Ctrl-C.
   void AfterSeekStep();
   void AppendVideoFrame();
+  // The frame being rendered, counted from the show's start: the grid's step.
+  long long FrameIndex() const;
+  // Whether the frame being rendered is at or past the range's first, or its end.
+  bool Started() const;
+  bool Ended() const;
   void Stop();
 
   Tmainform& form_;
@@ -51,6 +57,7 @@ class TCapture {
   audio::OfflineMptPlayer& player_;
   std::unique_ptr<TPngCapture> png_;
   std::unique_ptr<TVideoRecorder> recorder_;
+  std::unique_ptr<TFrameDigests> digests_;
   std::unique_ptr<TProgress> progress_;
   std::unique_ptr<TProgress> seekProgress_;  // while the show goes to --from
   std::unique_ptr<TInterruption> interruption_;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace app {
 namespace {
@@ -34,6 +36,22 @@ std::set<int> ParseTicks(const std::string& text) {
     start = comma + 1;
   }
   return ticks;
+}
+
+// "A:B", the frames from A up to B, B not included.
+std::pair<long long, long long> ParseFrames(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) {
+    throw std::invalid_argument("--frames: '" + text + "' is not FIRST:END, e.g. 0:3600");
+  }
+  constexpr long long kLastFrame = kLastTick * kFramesPerSecond;
+  const long long first = ParseNumber("--frames", text.substr(0, colon), 0, kLastFrame - 1);
+  const long long end = ParseNumber("--frames", text.substr(colon + 1), 1, kLastFrame);
+  if (end <= first) {
+    throw std::invalid_argument("--frames: the end " + std::to_string(end) +
+                                " is not after the first frame " + std::to_string(first));
+  }
+  return {first, end};
 }
 
 // "1920x1080" (an "X" or the multiplication sign also separate).
@@ -119,6 +137,18 @@ const std::vector<TOptionSpec>& OptionTable() {
        "end a capture, recording or benchmark at tick T (a\n"
        "recording ends at 295; a window runs until Esc)",
        [](TOptions& o, const std::string& v) { o.untilTick = ParseTick("--until", v); }},
+      PathOption("--frame-digests", "FILE", ogCapture,
+                 "with --capture or --record: a line per frame rendered (its\n"
+                 "index from the show's start, its tick, a digest of its\n"
+                 "pixels), the same in any run that renders that frame",
+                 &TOptions::digestsPath),
+      {"--frames", "A:B", ogCapture,
+       "a capture or recording of the show's frames A up to B, B not\n"
+       "included, counted from its start at 60 a second (instead of\n"
+       "--from and --until); ranges A:B, B:C, ... join into A:C",
+       [](TOptions& o, const std::string& v) {
+         std::tie(o.fromFrame, o.untilFrame) = ParseFrames(v);
+       }},
       {"--overwrite", nullptr, ogCapture,
        "replace an existing video or PNG (once the new one is\n"
        "whole; an interrupted recording replaces nothing)",
@@ -155,6 +185,15 @@ void CheckCombinations(const TOptions& o) {
   }
   if (o.captureDir.empty() && !o.captureTicks.empty()) {
     throw std::invalid_argument("--at: goes with --capture DIR");
+  }
+  if (!o.digestsPath.empty() && o.captureDir.empty() && o.recordPath.empty()) {
+    throw std::invalid_argument("--frame-digests: goes with --capture or --record");
+  }
+  if (o.untilFrame >= 0 && (o.fromTick > 0 || o.untilTick >= 0)) {
+    throw std::invalid_argument("--frames: goes without --from and --until");
+  }
+  if (o.untilFrame >= 0 && o.captureDir.empty() && o.recordPath.empty()) {
+    throw std::invalid_argument("--frames: goes with --capture or --record");
   }
   if (o.byObject && !o.benchmark) {
     throw std::invalid_argument("--by-object: goes with --benchmark");
@@ -220,6 +259,7 @@ void CheckCombinations(const TOptions& o) {
 
 int TOptions::EndTick() const {
   if (untilTick >= 0) return untilTick;
+  if (untilFrame >= 0) return static_cast<int>(kLastTick) + 1;
   // The end caption and the offer of random mode.
   if (!recordPath.empty() || benchmark) return std::max(kShowEndTick, randomAtTick);
   return captureTicks.empty() ? 0 : *captureTicks.rbegin();

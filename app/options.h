@@ -34,6 +34,11 @@ struct TOptions {
   std::set<int> captureTicks;
   std::string recordPath;               // headless: the show as a video file
   int untilTick = -1;                   // headless runs end at this tick (-1: default)
+  // Headless: the frames [fromFrame, untilFrame) of the show, counted from its start at 60 a
+  // second, instead of a range of ticks (-1: not asked).
+  long long fromFrame = -1;
+  long long untilFrame = -1;
+  std::string digestsPath;              // headless: a line per frame with its pixels' digest
   bool overwrite = false;               // an existing video or PNG may be replaced
 
   // Diagnostics.
@@ -46,9 +51,13 @@ struct TOptions {
   bool Headless() const {
     return !captureDir.empty() || !recordPath.empty() || (benchmark && !window);
   }
-  // The tick at which a headless run stops by itself.
+  // The tick at which a headless run stops by itself (with --frames, none).
   int EndTick() const;
+  bool StartsPartWay() const { return fromTick > 0 || fromFrame > 0; }
 };
+
+// Captures and recordings show the show at this many frames a second of its virtual time.
+constexpr int kFramesPerSecond = 60;
 
 // The earliest tick at which space starts random mode: the show has ended by then.
 constexpr int kFirstRandomTick = 288;

@@ -1,0 +1,104 @@
+// A render split into ranges, as the whole program makes it: the ranges' frames put together
+// are the frames of one run, none missing, repeated or different, for any cut points.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/whole_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SplitRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("pelmit-split-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The digest lines of a recording of `range` (options of its own), after checking that the
+  // video has as many frames as the lines say.
+  std::vector<std::string> Render(const std::string& range) {
+    const std::string name = "r" + std::to_string(++runs_);
+    const fs::path video = dir_ / (name + ".mp4");
+    const fs::path digests = dir_ / (name + ".txt");
+    std::string messages;
+    const int status = testsupport::RunPelmitIn(
+        dir_, "--seed 7 --size 160x120 " + range + " --record " + video.string() +
+                  " --frame-digests " + digests.string(),
+        messages);
+    EXPECT_EQ(status, 0) << range << "\n" << messages;
+    std::vector<std::string> lines;
+    std::istringstream in(testsupport::ReadBytes(digests));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_NE(messages.find("record: " + std::to_string(lines.size()) + " frames"),
+              std::string::npos)
+        << range << "\n" << messages;
+    return lines;
+  }
+
+  static long long FrameOf(const std::string& line) { return std::stoll(line); }
+  static int TickOf(const std::string& line) {
+    std::istringstream in(line);
+    long long frame = 0;
+    int tick = 0;
+    in >> frame >> tick;
+    return tick;
+  }
+
+  fs::path dir_;
+  int runs_ = 0;
+};
+
+TEST_F(SplitRender, RangesOfTicksOrFramesJoinIntoOneRun) {
+  const std::vector<std::string> whole = Render("--until 4");
+  ASSERT_GT(whole.size(), 200u);
+  for (std::size_t k = 0; k < whole.size(); ++k) ASSERT_EQ(FrameOf(whole[k]), static_cast<long long>(k));
+  EXPECT_EQ(TickOf(whole.back()), 3);
+
+  // Tick T starts at the first frame the show shows at tick T.
+  const std::vector<std::vector<int>> tickCuts = {{0, 2, 4}, {0, 1, 3, 4}};
+  for (const std::vector<int>& cuts : tickCuts) {
+    std::vector<std::string> joined;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+      const std::string range = (cuts[i] > 0 ? "--from " + std::to_string(cuts[i]) + " " : "") +
+                                "--until " + std::to_string(cuts[i + 1]);
+      SCOPED_TRACE(range);
+      const std::vector<std::string> part = Render(range);
+      ASSERT_FALSE(part.empty());
+      EXPECT_EQ(TickOf(part.front()), cuts[i]);
+      EXPECT_EQ(TickOf(part.back()), cuts[i + 1] - 1);
+      joined.insert(joined.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(joined, whole);
+  }
+
+  const long long n = static_cast<long long>(whole.size());
+  const std::vector<std::vector<long long>> frameCuts = {{0, 1, n}, {0, 97, 150, n}, {0, n - 1, n}};
+  for (const std::vector<long long>& cuts : frameCuts) {
+    std::vector<std::string> joined;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+      const std::string range =
+          "--frames " + std::to_string(cuts[i]) + ":" + std::to_string(cuts[i + 1]);
+      SCOPED_TRACE(range);
+      const std::vector<std::string> part = Render(range);
+      ASSERT_EQ(static_cast<long long>(part.size()), cuts[i + 1] - cuts[i]);
+      joined.insert(joined.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(joined, whole);
+  }
+}
+
+}  // namespace
