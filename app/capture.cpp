@@ -11,6 +11,7 @@
 #include "app/frame_digests.h"
 #include "app/interruption.h"
 #include "app/mainform.h"
+#include "app/music_file.h"
 #include "app/png_capture.h"
 #include "app/progress.h"
 #include "app/video_recorder.h"
@@ -43,7 +44,14 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
                                            options_.overwrite);
     });
   }
-  if (!options_.recordPath.empty()) {
+  if (options_.MusicOnly()) {
+    musicFile_ = Checked("record", [&] {
+      return std::make_unique<TMusicFile>(options_.recordPath, options_.overwrite,
+                                          TVideoRecorder::kAudioRate);
+    });
+    // Each frame's moment matters, not its pixels.
+    form_.GLFullScreenViewer1->FrameDisplay = platform::fdUnseen;
+  } else if (!options_.recordPath.empty()) {
     recorder_ = Checked("record", [&] {
       return std::make_unique<TVideoRecorder>(options_.recordPath, options_.overwrite);
     });
@@ -62,8 +70,9 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
   const double last = options_.untilFrame >= 0
                           ? static_cast<double>(options_.untilFrame) / kFramesPerSecond
                           : options_.EndTick();
-  if (recorder_ || (png_ && last - first >= kLongCaptureTicks)) {
-    progress_ = std::make_unique<TProgress>(recorder_ ? "record" : "capture", first, last, stderr,
+  const bool recording = recorder_ || musicFile_;
+  if (recording || (png_ && last - first >= kLongCaptureTicks)) {
+    progress_ = std::make_unique<TProgress>(recording ? "record" : "capture", first, last, stderr,
                                             isatty(STDERR_FILENO) != 0);
   }
   if (first >= kLongCaptureTicks) {
@@ -147,6 +156,7 @@ void TCapture::AfterRender() {
     });
   }
   if (recorder_ && !end) AppendVideoFrame();
+  if (musicFile_ && !end) AppendMusic();
   if (progress_) progress_->Frame(form_.GLCadencer1->GetCurrentTime());
   if (end) Stop();
 }
@@ -169,6 +179,41 @@ void TCapture::AppendVideoFrame() {
   }
 }
 
+void TCapture::AppendMusic() {
+  constexpr std::size_t kSamples = TVideoRecorder::kAudioFramesPerVideoFrame;
+  music_.resize(kSamples * 2);
+  player_.Render(music_.data(), kSamples);
+  Checked("record", [&] {
+    musicFile_->Add(music_.data(), kSamples);
+    return 0;
+  });
+}
+
+int TCapture::FinishMusic(int signal) {
+  const long long samples = musicFile_->FramesWritten();
+  const double seconds = static_cast<double>(samples) / TVideoRecorder::kAudioRate;
+  const std::string path = musicFile_->Path();
+  if (signal && (samples == 0 || musicFile_->Replaces())) {
+    musicFile_.reset();
+    std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; nothing was kept\n",
+                 sigabbrev_np(signal), interruptedAt_);
+    return TInterruption::ExitStatus(signal);
+  }
+  Checked("record", [&] {
+    musicFile_->Publish();
+    return 0;
+  });
+  if (signal) {
+    std::fprintf(stderr, "record: interrupted by SIG%s at tick %d; the %.1f s recorded are in %s\n",
+                 sigabbrev_np(signal), interruptedAt_, seconds, path.c_str());
+    return TInterruption::ExitStatus(signal);
+  }
+  std::fprintf(stderr, "record: %lld frames of music (%s, %lld samples) written to %s\n",
+               samples / TVideoRecorder::kAudioFramesPerVideoFrame, Duration(seconds).c_str(),
+               samples, path.c_str());
+  return 0;
+}
+
 int TCapture::Finish() {
   if (seekProgress_) seekProgress_->Close();
   if (progress_) progress_->Close();
@@ -183,6 +228,7 @@ int TCapture::Finish() {
       return 0;
     });
   }
+  if (musicFile_) return FinishMusic(signal);
   if (signal && !recorder_) {
     std::fprintf(stderr, "capture: interrupted by SIG%s at tick %d; the frames saved so far stay\n",
                  name, interruptedAt_);

@@ -18,6 +18,7 @@ namespace app {
 
 class Tmainform;
 class TFrameDigests;
+class TMusicFile;
 class TInterruption;
 class TPngCapture;
 class TProgress;
@@ -45,6 +46,9 @@ class TCapture {
   // and hears a Ctrl-C.
   void AfterSeekStep();
   void AppendVideoFrame();
+  void AppendMusic();
+  // Finish for the music alone.
+  int FinishMusic(int signal);
   // The frame being rendered, counted from the show's start: the grid's step.
   long long FrameIndex() const;
   // Whether the frame being rendered is at or past the range's first, or its end.
@@ -58,6 +62,7 @@ class TCapture {
   std::unique_ptr<TPngCapture> png_;
   std::unique_ptr<TVideoRecorder> recorder_;
   std::unique_ptr<TFrameDigests> digests_;
+  std::unique_ptr<TMusicFile> musicFile_;  // the music alone, instead of a video
   std::unique_ptr<TProgress> progress_;
   std::unique_ptr<TProgress> seekProgress_;  // while the show goes to --from
   std::unique_ptr<TInterruption> interruption_;

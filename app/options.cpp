@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <stdexcept>
@@ -131,7 +132,9 @@ const std::vector<TOptionSpec>& OptionTable() {
        [](TOptions& o, const std::string& v) { o.captureTicks = ParseTicks(v); }},
       PathOption("--record", "FILE", ogCapture,
                  "render without a display on the virtual clock and write the\n"
-                 "show, with its music, as a video (needs ffmpeg)",
+                 "show, with its music, as a video (.mp4, .m4v, .mov; needs\n"
+                 "ffmpeg), or its music alone as 16-bit PCM (.wav, .flac),\n"
+                 "made without drawing the pictures",
                  &TOptions::recordPath),
       {"--until", "T", ogCapture,
        "end a capture, recording or benchmark at tick T (a\n"
@@ -195,6 +198,14 @@ void CheckCombinations(const TOptions& o) {
   if (o.untilFrame >= 0 && o.captureDir.empty() && o.recordPath.empty()) {
     throw std::invalid_argument("--frames: goes with --capture or --record");
   }
+  if (o.MusicOnly() && !o.captureDir.empty()) {
+    throw std::invalid_argument("--capture: the music alone (" + o.recordPath +
+                                ") is rendered without pictures");
+  }
+  if (o.MusicOnly() && !o.digestsPath.empty()) {
+    throw std::invalid_argument("--frame-digests: the music alone (" + o.recordPath +
+                                ") has no pictures to digest");
+  }
   if (o.byObject && !o.benchmark) {
     throw std::invalid_argument("--by-object: goes with --benchmark");
   }
@@ -256,6 +267,12 @@ void CheckCombinations(const TOptions& o) {
 }
 
 }  // namespace
+
+bool TOptions::MusicOnly() const {
+  std::string ext = std::filesystem::path(recordPath).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".wav" || ext == ".flac";
+}
 
 int TOptions::EndTick() const {
   if (untilTick >= 0) return untilTick;

@@ -32,7 +32,7 @@ struct TOptions {
   // Capture and recording. Paths are absolute once ResolvePaths has run.
   std::string captureDir;               // headless: PNG frames at these ticks into this folder
   std::set<int> captureTicks;
-  std::string recordPath;               // headless: the show as a video file
+  std::string recordPath;               // headless: the show as a video file, or its music
   int untilTick = -1;                   // headless runs end at this tick (-1: default)
   // Headless: the frames [fromFrame, untilFrame) of the show, counted from its start at 60 a
   // second, instead of a range of ticks (-1: not asked).
@@ -54,6 +54,8 @@ struct TOptions {
   // The tick at which a headless run stops by itself (with --frames, none).
   int EndTick() const;
   bool StartsPartWay() const { return fromTick > 0 || fromFrame > 0; }
+  // A recording of the music alone (named .wav or .flac), rendered without drawing.
+  bool MusicOnly() const;
 };
 
 // Captures and recordings show the show at this many frames a second of its virtual time.

@@ -72,7 +72,8 @@ TSeek::TSeek(Tmainform& form, platform::TApplication& app, const TOptions& optio
       clock_(clock),
       player_(player),
       seeking_(options.StartsPartWay()),
-      headless_(options.Headless()) {
+      headless_(options.Headless()),
+      musicOnly_(options.MusicOnly()) {
   INTRO_ASSERT(!seeking_ || (clock_ && player_),
                "TSeek: a start part-way needs its clock and its player");
   if (seeking_) {
@@ -114,7 +115,7 @@ void TSeek::AfterTimer() {
 
 void TSeek::Arrive() {
   seeking_ = false;
-  form_.GLFullScreenViewer1->FrameDisplay = platform::fdShown;
+  form_.GLFullScreenViewer1->FrameDisplay = musicOnly_ ? platform::fdUnseen : platform::fdShown;
   // A window goes on at the pace of its screen.
   form_.GLFullScreenViewer1->FramePerStep = headless_;
   clock_->Arrive();

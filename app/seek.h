@@ -100,6 +100,7 @@ class TSeek {
   TSeekPlayer* player_;  // likewise
   bool seeking_;
   bool headless_;
+  bool musicOnly_;  // no frame is drawn after the arrival either
   bool spacePressed_ = false;
 };
 

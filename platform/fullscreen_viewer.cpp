@@ -428,6 +428,8 @@ void TGLFullScreenViewer::Paint() {
     }
     if (OnAfterRender) OnAfterRender();
     SDL_GL_SwapWindow(AsWindow(window_));
+  } else if (FrameDisplay == fdUnseen && OnAfterRender) {
+    OnAfterRender();
   }
   if (!onSlot) PaceFrame();
 }

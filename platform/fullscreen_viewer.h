@@ -37,7 +37,9 @@ enum TViewerPresentation {
 // (glyph sets made at first sight ask for another repaint), with the rasteriser off: the
 // costly part. It is on again for the offscreen images drawn before the next frame (the
 // blurs', which feed each frame into the next).
-enum TFrameDisplay { fdShown, fdOffscreenOnly };
+// A run that wants each frame's moment and not its pixels (the music of a range alone) draws
+// every frame as the seek does and still hears of it after the drawing (fdUnseen).
+enum TFrameDisplay { fdShown, fdOffscreenOnly, fdUnseen };
 
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
@@ -106,7 +108,8 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   const TOutputFrame& Frame() const { return frame_; }
 
   TKeyPressEvent OnKeyPress;
-  // Runs after each frame is rendered, before it is shown (captures read pixels here).
+  // Runs after each frame is rendered, before it is shown (captures read pixels here), and
+  // after each fdUnseen frame.
   std::function<void()> OnAfterRender;
 
   // Marks the window for a repaint.

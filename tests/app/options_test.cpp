@@ -179,6 +179,8 @@ TEST(Options, BadArgumentsAreNamed) {
        "--frames: goes without --from and --until"},
       {{"--frames", "0:60"}, "--frames: goes with --capture or --record"},
       {{"--frame-digests", "d.txt"}, "--frame-digests: goes with --capture or --record"},
+      {{"--record", "m.wav", "--capture", "d", "--at", "1"}, "--capture: the music alone (m.wav)"},
+      {{"--record", "m.FLAC", "--frame-digests", "d.txt"}, "--frame-digests: the music alone"},
   };
   for (const Case& c : cases) {
     try {

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,6 +48,24 @@ class SplitRender : public ::testing::Test {
               std::string::npos)
         << range << "\n" << messages;
     return lines;
+  }
+
+  // The music of `range` alone into `name` (.wav or .flac), as its 16-bit samples.
+  std::string Music(const std::string& range, const std::string& name) {
+    const fs::path file = dir_ / name;
+    std::string messages;
+    EXPECT_EQ(testsupport::RunPelmitIn(dir_, "--seed 7 --size 160x120 " + range + " --record " +
+                                                 file.string(),
+                                         messages),
+              0)
+        << range << "\n" << messages;
+    std::string samples;
+    FILE* out = popen(("sox '" + file.string() + "' -t s16 - 2>&1").c_str(), "r");
+    if (!out) return samples;
+    char chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) samples.append(chunk, n);
+    EXPECT_EQ(pclose(out), 0) << name;
+    return samples;
   }
 
   static long long FrameOf(const std::string& line) { return std::stoll(line); }
@@ -99,6 +118,25 @@ TEST_F(SplitRender, RangesOfTicksOrFramesJoinIntoOneRun) {
     }
     EXPECT_EQ(joined, whole);
   }
+}
+
+// The music of each range is exactly 735 samples a frame, and the ranges' music put together,
+// WAV and FLAC alike, is one run's sample for sample: also from starts where the tune is
+// placed part-way into its play (at tick 120 it has played for a minute).
+TEST_F(SplitRender, TheMusicOfRangesJoinsSampleForSample) {
+  const std::string whole = Music("--until 125", "whole.wav");
+  constexpr std::size_t kFrameBytes = 735 * 2 * 2;
+  ASSERT_GT(whole.size(), 120u * 60 * kFrameBytes);
+  EXPECT_EQ(whole.size() % kFrameBytes, 0u);
+  const std::size_t frames = whole.size() / kFrameBytes;
+  const std::string joined = Music("--until 12", "a.flac") +
+                             Music("--from 12 --until 120", "b.wav") +
+                             Music("--from 120 --until 125", "c.flac");
+  EXPECT_TRUE(joined == whole) << "the joined music differs";
+  const std::string tail =
+      Music("--frames " + std::to_string(frames - 100) + ":" + std::to_string(frames), "d.wav");
+  ASSERT_EQ(tail.size(), 100 * kFrameBytes);
+  EXPECT_TRUE(tail == whole.substr(whole.size() - tail.size())) << "the last 100 frames differ";
 }
 
 }  // namespace
