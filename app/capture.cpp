@@ -53,7 +53,10 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
     form_.GLFullScreenViewer1->FrameDisplay = platform::fdUnseen;
   } else if (!options_.recordPath.empty()) {
     recorder_ = Checked("record", [&] {
-      return std::make_unique<TVideoRecorder>(options_.recordPath, options_.overwrite);
+      return std::make_unique<TVideoRecorder>(
+          options_.recordPath, options_.overwrite,
+          TVideoSettings{!options_.noAudio, options_.videoQuality, options_.videoPreset,
+                         options_.videoThreads});
     });
     // A refusing ffmpeg shows as a failed write, which says why, not as a silent death.
     signal(SIGPIPE, SIG_IGN);
@@ -169,11 +172,13 @@ long long TCapture::FrameIndex() const {
 // the range, and its music the 735 samples that follow the previous frame's.
 void TCapture::AppendVideoFrame() {
   constexpr std::size_t kSamples = TVideoRecorder::kAudioFramesPerVideoFrame;
-  music_.resize(kSamples * 2);
-  player_.Render(music_.data(), kSamples);
+  if (!options_.noAudio) {
+    music_.resize(kSamples * 2);
+    player_.Render(music_.data(), kSamples);
+  }
   auto* viewer = form_.GLFullScreenViewer1;
   // ffmpeg stopped taking frames: Finish says why.
-  if (!recorder_->AddFrame(viewer->OutputWidth(), viewer->OutputHeight(), 1, music_.data()) &&
+  if (!recorder_->AddFrame(viewer->OutputWidth(), viewer->OutputHeight(), music_.data()) &&
       !Interrupted()) {
     Stop();
   }

@@ -55,6 +55,17 @@ std::pair<long long, long long> ParseFrames(const std::string& text) {
   return {first, end};
 }
 
+std::string ParsePreset(const std::string& text) {
+  static const char* presets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+                                  "medium",    "slow",      "slower",   "veryslow"};
+  for (const char* preset : presets) {
+    if (text == preset) return text;
+  }
+  throw std::invalid_argument("--video-preset: '" + text +
+                              "' is not one of ultrafast, superfast, veryfast, faster, fast, "
+                              "medium, slow, slower, veryslow");
+}
+
 // "1920x1080" (an "X" or the multiplication sign also separate).
 TOutputSize ParseSize(const std::string& text) {
   static const std::string separators[] = {"x", "X", "\xC3\x97"};
@@ -152,6 +163,26 @@ const std::vector<TOptionSpec>& OptionTable() {
        [](TOptions& o, const std::string& v) {
          std::tie(o.fromFrame, o.untilFrame) = ParseFrames(v);
        }},
+      {"--no-audio", nullptr, ogCapture,
+       "a video without its music (join the pieces of a split\n"
+       "render, then mux them with the music of --record FILE.wav)",
+       [](TOptions& o, const std::string&) { o.noAudio = true; }},
+      {"--video-quality", "Q", ogCapture,
+       "the video encoder's constant rate factor, 0 (lossless) to\n"
+       "51 (default 20)",
+       [](TOptions& o, const std::string& v) {
+         o.videoQuality = static_cast<int>(ParseNumber("--video-quality", v, 0, 51));
+       }},
+      {"--video-preset", "NAME", ogCapture,
+       "the encoder's preset, ultrafast (default) to veryslow: slower\n"
+       "ones make smaller files of the same quality",
+       [](TOptions& o, const std::string& v) { o.videoPreset = ParsePreset(v); }},
+      {"--video-threads", "N", ogCapture,
+       "the encoder's threads (default 1: the drawing has the other\n"
+       "cores; 0 lets the encoder choose)",
+       [](TOptions& o, const std::string& v) {
+         o.videoThreads = static_cast<int>(ParseNumber("--video-threads", v, 0, 64));
+       }},
       {"--overwrite", nullptr, ogCapture,
        "replace an existing video or PNG (once the new one is\n"
        "whole; an interrupted recording replaces nothing)",
@@ -205,6 +236,18 @@ void CheckCombinations(const TOptions& o) {
   if (o.MusicOnly() && !o.digestsPath.empty()) {
     throw std::invalid_argument("--frame-digests: the music alone (" + o.recordPath +
                                 ") has no pictures to digest");
+  }
+  const bool video = !o.recordPath.empty() && !o.MusicOnly();
+  const TOptions defaults;
+  const std::pair<bool, const char*> videoOptions[] = {
+      {o.noAudio, "--no-audio"},
+      {o.videoQuality != defaults.videoQuality, "--video-quality"},
+      {o.videoPreset != defaults.videoPreset, "--video-preset"},
+      {o.videoThreads != defaults.videoThreads, "--video-threads"}};
+  for (const auto& [given, name] : videoOptions) {
+    if (given && !video) {
+      throw std::invalid_argument(std::string(name) + ": goes with --record FILE.mp4 (a video)");
+    }
   }
   if (o.byObject && !o.benchmark) {
     throw std::invalid_argument("--by-object: goes with --benchmark");

@@ -38,6 +38,11 @@ struct TOptions {
   // second, instead of a range of ticks (-1: not asked).
   long long fromFrame = -1;
   long long untilFrame = -1;
+  // The video's encoding: without music, x264's quality (0 lossless), preset and threads.
+  bool noAudio = false;
+  int videoQuality = 20;
+  std::string videoPreset = "ultrafast";
+  int videoThreads = 1;
   std::string digestsPath;              // headless: a line per frame with its pixels' digest
   bool overwrite = false;               // an existing video or PNG may be replaced
 

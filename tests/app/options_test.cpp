@@ -45,7 +45,9 @@ TEST(Options, HelpListsEveryOptionUnderItsGroup) {
   const std::string help = app::UsageText();
   for (const char* name : {"--window", "--desktop", "--size", "--seed", "--from", "--random-at",
                            "--strict-frames", "--capture", "--at", "--record", "--until",
-                           "--frames", "--frame-digests", "--benchmark", "--version", "--help"}) {
+                           "--frames", "--frame-digests", "--no-audio", "--video-quality",
+                           "--video-preset", "--video-threads", "--benchmark", "--version",
+                           "--help"}) {
     EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
   }
   const std::size_t viewing = help.find("Viewing:");
@@ -86,6 +88,21 @@ TEST(Options, ReadsARangeOfFramesAndTheDigestsFile) {
   app::TOptions paths = ParseOptions({"--record", "v.mp4", "--frame-digests", "d.txt"});
   app::ResolvePaths(paths, "/home/u");
   EXPECT_EQ(paths.digestsPath, "/home/u/d.txt");
+}
+
+TEST(Options, ReadsTheVideosEncoding) {
+  const app::TOptions o =
+      ParseOptions({"--record", "v.mp4", "--no-audio", "--video-quality", "0", "--video-preset",
+                    "veryslow", "--video-threads", "0"});
+  EXPECT_TRUE(o.noAudio);
+  EXPECT_EQ(o.videoQuality, 0);
+  EXPECT_EQ(o.videoPreset, "veryslow");
+  EXPECT_EQ(o.videoThreads, 0);
+  const app::TOptions defaults = ParseOptions({"--record", "v.mp4"});
+  EXPECT_FALSE(defaults.noAudio);
+  EXPECT_EQ(defaults.videoQuality, 20);
+  EXPECT_EQ(defaults.videoPreset, "ultrafast");
+  EXPECT_EQ(defaults.videoThreads, 1);
 }
 
 TEST(Options, ARecordingEndsAfterTheOfferOfRandomModeUnlessToldOtherwise) {
@@ -181,6 +198,11 @@ TEST(Options, BadArgumentsAreNamed) {
       {{"--frame-digests", "d.txt"}, "--frame-digests: goes with --capture or --record"},
       {{"--record", "m.wav", "--capture", "d", "--at", "1"}, "--capture: the music alone (m.wav)"},
       {{"--record", "m.FLAC", "--frame-digests", "d.txt"}, "--frame-digests: the music alone"},
+      {{"--no-audio"}, "--no-audio: goes with --record FILE.mp4"},
+      {{"--record", "m.wav", "--video-quality", "0"}, "--video-quality: goes with --record FILE.mp4"},
+      {{"--record", "v.mp4", "--video-quality", "52"}, "--video-quality: '52' is not a whole number"},
+      {{"--record", "v.mp4", "--video-preset", "quick"}, "--video-preset: 'quick' is not one of"},
+      {{"--capture", "d", "--at", "1", "--video-threads", "2"}, "--video-threads: goes with --record"},
   };
   for (const Case& c : cases) {
     try {

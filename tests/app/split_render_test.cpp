@@ -68,6 +68,17 @@ class SplitRender : public ::testing::Test {
     return samples;
   }
 
+  // What a command prints on its standard output.
+  static std::string Output(const std::string& command) {
+    std::string text;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return text;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) text.append(chunk, n);
+    pclose(out);
+    return text;
+  }
+
   static long long FrameOf(const std::string& line) { return std::stoll(line); }
   static int TickOf(const std::string& line) {
     std::istringstream in(line);
@@ -137,6 +148,41 @@ TEST_F(SplitRender, TheMusicOfRangesJoinsSampleForSample) {
       Music("--frames " + std::to_string(frames - 100) + ":" + std::to_string(frames), "d.wav");
   ASSERT_EQ(tail.size(), 100 * kFrameBytes);
   EXPECT_TRUE(tail == whole.substr(whole.size() - tail.size())) << "the last 100 frames differ";
+}
+
+// Lossless pieces without music, joined by ffmpeg's concat demuxer without re-encoding,
+// decode to the very frames of one run: each piece starts with a key frame and refers to no
+// frame of another.
+TEST_F(SplitRender, VideoPiecesJoinByCopyingIntoOneRunsFrames) {
+  const std::string common = "--seed 7 --size 160x120 --no-audio --video-quality 0 --record ";
+  std::string messages;
+  const struct {
+    const char* range;
+    const char* name;
+  } runs[] = {{"--until 4", "whole.mp4"}, {"--until 1", "a.mp4"},
+              {"--from 1 --until 3", "b.mp4"}, {"--from 3 --until 4", "c.mp4"}};
+  for (const auto& run : runs) {
+    ASSERT_EQ(testsupport::RunPelmitIn(dir_, common + (dir_ / run.name).string() + " " + run.range,
+                                       messages),
+              0)
+        << messages;
+  }
+  EXPECT_EQ(Output("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" +
+                   (dir_ / "whole.mp4").string() + "'"),
+            "video\n")
+      << "no music";
+  std::ofstream((dir_ / "list.txt").string()) << "file 'a.mp4'\nfile 'b.mp4'\nfile 'c.mp4'\n";
+  const std::string cd = "cd '" + dir_.string() + "' && ";
+  ASSERT_EQ(std::system((cd + "ffmpeg -v error -f concat -safe 0 -i list.txt -c copy joined.mp4")
+                            .c_str()),
+            0);
+  const auto frames = [&](const char* name) {
+    return Output(cd + "ffmpeg -v error -i " + name + " -f framemd5 - | grep -v '^#' | "
+                  "awk '{print $6}'");
+  };
+  const std::string whole = frames("whole.mp4");
+  EXPECT_GT(whole.size(), 200u * 33);
+  EXPECT_EQ(frames("joined.mp4"), whole);
 }
 
 }  // namespace
