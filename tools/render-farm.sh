@@ -127,20 +127,23 @@ plan() {
 
 join_pieces() {
   (($# == 2)) || die "join: name the work folder and the video"
-  local work=$1 out=$2
-  local pieces=("$work"/piece*.mp4)
+  [[ -d $1 ]] || die "join: no folder $1"
+  # Absolute: the list of pieces names them relative to itself otherwise.
+  local work out=$2
+  work=$(cd "$1" && pwd)
+  local pieces=("$work"/piece[0-9]*.mp4)
   [[ -e ${pieces[0]} ]] || die "join: no pieces in $work"
   [[ -s $work/music.wav ]] || die "join: no music in $work (music.wav)"
   # The digests of the pieces in order make one unbroken run of frames.
   local digests="$work/digests.txt"
-  cat "$work"/piece*.txt >"$digests"
+  cat "$work"/piece[0-9]*.txt >"$digests"
   awk 'NR > 1 && $1 != last + 1 { printf "render-farm: frame %d follows frame %d (%s)\n", $1, last, FILENAME > "/dev/stderr"; bad = 1 }
        { last = $1 } END { exit bad }' "$digests" || exit 1
   local frames
   frames=$(wc -l <"$digests")
-  : >"$work/pieces.txt"
-  for p in "${pieces[@]}"; do echo "file '$p'" >>"$work/pieces.txt"; done
-  ffmpeg -nostdin -v error -y -f concat -safe 0 -i "$work/pieces.txt" -c copy "$work/video.mp4"
+  : >"$work/join-list.txt"
+  for p in "${pieces[@]}"; do echo "file '$p'" >>"$work/join-list.txt"; done
+  ffmpeg -nostdin -v error -y -f concat -safe 0 -i "$work/join-list.txt" -c copy "$work/video.mp4"
   local counted samples
   counted=$(ffprobe -v error -select_streams v -show_entries stream=nb_frames -of csv=p=0 "$work/video.mp4")
   samples=$(ffprobe -v error -show_entries stream=duration_ts -of csv=p=0 "$work/music.wav")

@@ -18,8 +18,9 @@ for size in 160x120 320x240; do
   "$pelmit" "${common[@]}" --no-audio --video-quality 0 --record "$one/video.mp4" \
     --frame-digests "$one/digests.txt" 2>/dev/null
   "$pelmit" "${common[@]}" --record "$one/music.wav" 2>/dev/null
-  "$farm" run -j 2 --pelmit "$pelmit" "${common[@]}" --ranges 3 --quality 0 \
-    "$work/farm-$size" "$work/farm-$size.mp4" 2>"$work/farm-$size.log" ||
+  # The work folder named relative to where the script runs, as a user names it.
+  (cd "$work" && "$farm" run -j 2 --pelmit "$pelmit" "${common[@]}" --ranges 3 --quality 0 \
+    "farm-$size" "farm-$size.mp4" 2>"farm-$size.log") ||
     { cat "$work/farm-$size.log" >&2; fail "$size: the farm failed"; }
   pieces=$(ls "$work/farm-$size"/piece*.mp4 | wc -l)
   [[ $pieces == 3 ]] || fail "$size: $pieces pieces, not 3"
