@@ -148,8 +148,9 @@ const std::vector<TOptionSpec>& OptionTable() {
                  "made without drawing the pictures",
                  &TOptions::recordPath),
       {"--until", "T", ogCapture,
-       "end a capture, recording or benchmark at tick T (a\n"
-       "recording ends at 295; a window runs until Esc)",
+       "end a capture, recording or benchmark at tick T: its first\n"
+       "frame is the next range's (a recording ends at 295; a\n"
+       "window runs until Esc)",
        [](TOptions& o, const std::string& v) { o.untilTick = ParseTick("--until", v); }},
       PathOption("--frame-digests", "FILE", ogCapture,
                  "with --capture or --record: a line per frame rendered (its\n"
