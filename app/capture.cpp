@@ -5,7 +5,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "app/frame_digests.h"
 #include "app/mainform.h"
+#include "app/music_file.h"
 #include "app/png_capture.h"
 #include "app/progress.h"
 #include "app/video_recorder.h"
@@ -39,23 +41,46 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
                                            options_.overwrite);
     });
   }
-  if (!options_.recordPath.empty()) {
+  if (options_.MusicOnly()) {
+    musicFile_ = Checked("record", [&] {
+      return std::make_unique<TMusicFile>(options_.recordPath, options_.overwrite,
+                                          TVideoRecorder::kAudioRate);
+    });
+    // Each frame's moment matters, not its pixels.
+    form_.GLFullScreenViewer1->FrameDisplay = platform::fdUnseen;
+  } else if (!options_.recordPath.empty()) {
     recorder_ = Checked("record", [&] {
-      return std::make_unique<TVideoRecorder>(options_.recordPath, options_.overwrite,
-                                              options_.ffmpegProgram);
+      return std::make_unique<TVideoRecorder>(
+          options_.recordPath, options_.overwrite,
+          TVideoSettings{!options_.noAudio, options_.videoQuality, options_.videoPreset,
+                         options_.videoThreads},
+          options_.ffmpegProgram);
     });
     // A refusing ffmpeg shows as a failed write, which says why, not as a silent death.
     platform::os::IgnoreBrokenPipes();
   }
-  const int first = options_.fromTick;
-  const int last = options_.EndTick();
-  if (recorder_ || (png_ && last - first >= kLongCaptureTicks)) {
-    progress_ = std::make_unique<TProgress>(recorder_ ? "record" : "capture", first, last, stderr,
+  if (!options_.digestsPath.empty()) {
+    digests_ = Checked("frame digests", [&] {
+      return std::make_unique<TFrameDigests>(options_.digestsPath, options_.overwrite);
+    });
+  }
+  // In show seconds, as the progress counts.
+  const double first = options_.fromFrame > 0
+                           ? static_cast<double>(options_.fromFrame) / kFramesPerSecond
+                           : options_.fromTick;
+  const double last = options_.untilFrame >= 0
+                          ? static_cast<double>(options_.untilFrame) / kFramesPerSecond
+                          : options_.EndTick();
+  const bool recording = recorder_ || musicFile_;
+  if (recording || (png_ && last - first >= kLongCaptureTicks)) {
+    progress_ = std::make_unique<TProgress>(recording ? "record" : "capture", first, last, stderr,
                                             platform::os::IsTerminal(stderr));
   }
   if (first >= kLongCaptureTicks) {
-    seekProgress_ = std::make_unique<TProgress>("seek to tick " + std::to_string(first), 0, first,
-                                                stderr, platform::os::IsTerminal(stderr));
+    const std::string to = options_.fromFrame > 0 ? "frame " + std::to_string(options_.fromFrame)
+                                                  : "tick " + std::to_string(options_.fromTick);
+    seekProgress_ = std::make_unique<TProgress>("seek to " + to, 0, first, stderr,
+                                                platform::os::IsTerminal(stderr));
   }
   interruption_ = std::make_unique<platform::os::TInterruptWatch>();
   form_.GLFullScreenViewer1->OnAfterRender = [this] { AfterRender(); };
@@ -72,8 +97,18 @@ TCapture::~TCapture() {
   form_.GLFullScreenViewer1->OnAfterRender = nullptr;
 }
 
+bool TCapture::Started() const {
+  return options_.fromFrame > 0 ? FrameIndex() >= options_.fromFrame
+                                : form_.State().Tick >= options_.fromTick;
+}
+
+bool TCapture::Ended() const {
+  return options_.untilFrame >= 0 ? FrameIndex() >= options_.untilFrame
+                                  : form_.State().Tick >= options_.EndTick();
+}
+
 void TCapture::AfterSeekStep() {
-  if (form_.State().Tick >= options_.fromTick) {
+  if (Started()) {
     if (seekProgress_) {
       seekProgress_->Close();
       seekProgress_.reset();
@@ -101,7 +136,8 @@ bool TCapture::Interrupted() {
 }
 
 void TCapture::AfterRender() {
-  if (Interrupted()) return;
+  // Frames painted before the stop is heard belong to no range.
+  if (stopRequested_ || Interrupted()) return;
   const int tick = form_.State().Tick;
   auto* viewer = form_.GLFullScreenViewer1;
   if (png_ && options_.captureTicks.count(tick) && !saved_.count(tick)) {
@@ -111,31 +147,75 @@ void TCapture::AfterRender() {
     if (progress_) progress_->Close();
     std::fprintf(stderr, "capture: tick %d -> %s\n", tick, path.c_str());
   }
-  if (recorder_) AppendVideoFrames();
+  // The range is half-open: the first frame of the end tick is the next range's (saved above
+  // if asked, but no frame of this range).
+  const bool end = Ended();
+  if (digests_ && !end) {
+    Checked("frame digests", [&] {
+      digests_->Add(FrameIndex(), tick, viewer->OutputWidth(), viewer->OutputHeight());
+      return 0;
+    });
+  }
+  if (recorder_ && !end) AppendVideoFrame();
+  if (musicFile_ && !end) AppendMusic();
   if (progress_) progress_->Frame(form_.GLCadencer1->GetCurrentTime());
-  if (tick >= options_.EndTick()) Stop();
+  if (end) Stop();
 }
 
-// The video keeps pace with the clock from its first frame on: a frame that took longer than
-// 1/60 s of virtual time is repeated, so pictures and music stay together.
-void TCapture::AppendVideoFrames() {
-  constexpr int kRate = TVideoRecorder::kFramesPerSecond;
-  const double now = form_.GLCadencer1->GetCurrentTime();
-  if (recorder_->FramesWritten() == 0) firstFrameTime_ = now;
-  const int written = recorder_->FramesWritten();
-  const int due =
-      std::max(written + 1, 1 + static_cast<int>(std::lround((now - firstFrameTime_) * kRate)));
-  const int repeat = due - written;
-  const std::size_t frames =
-      static_cast<std::size_t>(repeat) * TVideoRecorder::kAudioFramesPerVideoFrame;
-  music_.resize(frames * 2);
-  player_.Render(music_.data(), frames);
+long long TCapture::FrameIndex() const {
+  return std::llround(form_.GLCadencer1->GetCurrentTime() * TVideoRecorder::kFramesPerSecond);
+}
+
+// Each frame is one step of the clock's grid, so the video's frame k is the show's frame k of
+// the range, and its music the 735 samples that follow the previous frame's.
+void TCapture::AppendVideoFrame() {
+  constexpr std::size_t kSamples = TVideoRecorder::kAudioFramesPerVideoFrame;
+  if (!options_.noAudio) {
+    music_.resize(kSamples * 2);
+    player_.Render(music_.data(), kSamples);
+  }
   auto* viewer = form_.GLFullScreenViewer1;
   // ffmpeg stopped taking frames: Finish says why.
-  if (!recorder_->AddFrame(viewer->OutputWidth(), viewer->OutputHeight(), repeat, music_.data()) &&
+  if (!recorder_->AddFrame(viewer->OutputWidth(), viewer->OutputHeight(), music_.data()) &&
       !Interrupted()) {
     Stop();
   }
+}
+
+void TCapture::AppendMusic() {
+  constexpr std::size_t kSamples = TVideoRecorder::kAudioFramesPerVideoFrame;
+  music_.resize(kSamples * 2);
+  player_.Render(music_.data(), kSamples);
+  Checked("record", [&] {
+    musicFile_->Add(music_.data(), kSamples);
+    return 0;
+  });
+}
+
+int TCapture::FinishMusic(int signal) {
+  const long long samples = musicFile_->FramesWritten();
+  const double seconds = static_cast<double>(samples) / TVideoRecorder::kAudioRate;
+  const std::string path = musicFile_->Path();
+  if (signal && (samples == 0 || musicFile_->Replaces())) {
+    musicFile_.reset();
+    std::fprintf(stderr, "record: interrupted by %s at tick %d; nothing was kept\n",
+                 platform::os::TInterruptWatch::Name(signal).c_str(), interruptedAt_);
+    return platform::os::TInterruptWatch::ExitStatus(signal);
+  }
+  Checked("record", [&] {
+    musicFile_->Publish();
+    return 0;
+  });
+  if (signal) {
+    std::fprintf(stderr, "record: interrupted by %s at tick %d; the %.1f s recorded are in %s\n",
+                 platform::os::TInterruptWatch::Name(signal).c_str(), interruptedAt_, seconds,
+                 path.c_str());
+    return platform::os::TInterruptWatch::ExitStatus(signal);
+  }
+  std::fprintf(stderr, "record: %lld frames of music (%s, %lld samples) written to %s\n",
+               samples / TVideoRecorder::kAudioFramesPerVideoFrame, Duration(seconds).c_str(),
+               samples, path.c_str());
+  return 0;
 }
 
 int TCapture::Finish() {
@@ -145,6 +225,15 @@ int TCapture::Finish() {
   const int signal = interruptedBy_;
   const std::string named = signal ? platform::os::TInterruptWatch::Name(signal) : "";
   const char* name = named.c_str();
+  // The lines of the frames rendered hold whatever becomes of the video; an interrupted run
+  // replaces no file with part of one.
+  if (digests_ && (!signal || !digests_->Replaces())) {
+    Checked("frame digests", [&] {
+      digests_->Publish();
+      return 0;
+    });
+  }
+  if (musicFile_) return FinishMusic(signal);
   if (signal && !recorder_) {
     std::fprintf(stderr, "capture: interrupted by %s at tick %d; the frames saved so far stay\n",
                  name, interruptedAt_);

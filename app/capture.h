@@ -18,6 +18,8 @@ class OfflineMptPlayer;
 namespace app {
 
 class Tmainform;
+class TFrameDigests;
+class TMusicFile;
 class TPngCapture;
 class TProgress;
 class TVideoRecorder;
@@ -43,7 +45,15 @@ class TCapture {
   // After each frame's animation step, shown or not: the seek to --from reports its progress
   // and hears a Ctrl-C.
   void AfterSeekStep();
-  void AppendVideoFrames();
+  void AppendVideoFrame();
+  void AppendMusic();
+  // Finish for the music alone.
+  int FinishMusic(int signal);
+  // The frame being rendered, counted from the show's start: the grid's step.
+  long long FrameIndex() const;
+  // Whether the frame being rendered is at or past the range's first, or its end.
+  bool Started() const;
+  bool Ended() const;
   void Stop();
 
   Tmainform& form_;
@@ -51,12 +61,13 @@ class TCapture {
   audio::OfflineMptPlayer& player_;
   std::unique_ptr<TPngCapture> png_;
   std::unique_ptr<TVideoRecorder> recorder_;
+  std::unique_ptr<TFrameDigests> digests_;
+  std::unique_ptr<TMusicFile> musicFile_;  // the music alone, instead of a video
   std::unique_ptr<TProgress> progress_;
   std::unique_ptr<TProgress> seekProgress_;  // while the show goes to --from
   std::unique_ptr<platform::os::TInterruptWatch> interruption_;
   std::set<int> saved_;
   std::vector<float> music_;
-  double firstFrameTime_ = 0;  // the clock's time at the video's first frame
   bool stopRequested_ = false;
   int interruptedBy_ = 0;
   int interruptedAt_ = 0;

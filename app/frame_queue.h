@@ -15,8 +15,7 @@ namespace app {
 
 struct TFrameSlot {
   std::vector<std::uint8_t> pixels;  // bottom row first, as GL reads them
-  std::vector<float> music;          // interleaved stereo for all the repeats
-  int repeat = 1;                    // times the picture is shown
+  std::vector<float> music;          // its interleaved stereo
 };
 
 class TFrameQueue {

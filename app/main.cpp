@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/seek.h"
 #include "app/standard_streams.h"
+#include "app/video_recorder.h"
 #include "platform/random.h"
 #include "audio/offline_mpt_player.h"
 #include "audio/openmpt_player.h"
@@ -33,10 +34,10 @@ int RunIntro(const app::TOptions& options) {
   std::unique_ptr<audio::DeckPlayer> player;
   audio::OfflineMptPlayer* offline = nullptr;
   if (options.Headless()) {
-    // Nothing is shown, and time is virtual: 60 frames and the timer's events per second of
-    // show, however long each frame takes to render.
+    // Nothing is shown, and time is virtual: frame k of the show at exactly k / 60 s, the
+    // timer's events at the first frame of their time, however long each frame takes.
     platform::TGLFullScreenViewer::SetPresentation(platform::vpHeadless);
-    clock = std::make_unique<platform::TVirtualClock>();
+    clock = std::make_unique<platform::TGridClock>(app::TVideoRecorder::kFramesPerSecond);
     auto offlinePlayer = std::make_unique<audio::OfflineMptPlayer>();
     offline = offlinePlayer.get();
     player = std::move(offlinePlayer);
@@ -61,6 +62,7 @@ int RunIntro(const app::TOptions& options) {
   platform::TApplication application(start.Clock());
   app::Tmainform mainform(application, start.Player(), platform::GlobalRandom());
   if (options.seed) mainform.SetFixedSeed(*options.seed);
+  if (options.Headless()) mainform.GLFullScreenViewer1->FramePerStep = true;
   mainform.SetStrictFrames(options.strictFrames);
   mainform.GLFullScreenViewer1->Buffer().ReducedAdditivePasses = !options.fullParticles;
   std::unique_ptr<app::TCapture> capture;

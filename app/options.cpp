@@ -1,9 +1,12 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace app {
 namespace {
@@ -34,6 +37,33 @@ std::set<int> ParseTicks(const std::string& text) {
     start = comma + 1;
   }
   return ticks;
+}
+
+// "A:B", the frames from A up to B, B not included.
+std::pair<long long, long long> ParseFrames(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) {
+    throw std::invalid_argument("--frames: '" + text + "' is not FIRST:END, e.g. 0:3600");
+  }
+  constexpr long long kLastFrame = kLastTick * kFramesPerSecond;
+  const long long first = ParseNumber("--frames", text.substr(0, colon), 0, kLastFrame - 1);
+  const long long end = ParseNumber("--frames", text.substr(colon + 1), 1, kLastFrame);
+  if (end <= first) {
+    throw std::invalid_argument("--frames: the end " + std::to_string(end) +
+                                " is not after the first frame " + std::to_string(first));
+  }
+  return {first, end};
+}
+
+std::string ParsePreset(const std::string& text) {
+  static const char* presets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+                                  "medium",    "slow",      "slower",   "veryslow"};
+  for (const char* preset : presets) {
+    if (text == preset) return text;
+  }
+  throw std::invalid_argument("--video-preset: '" + text +
+                              "' is not one of ultrafast, superfast, veryfast, faster, fast, "
+                              "medium, slow, slower, veryslow");
 }
 
 // "1920x1080" (an "X" or the multiplication sign also separate).
@@ -121,16 +151,51 @@ const std::vector<TOptionSpec>& OptionTable() {
        [](TOptions& o, const std::string& v) { o.captureTicks = ParseTicks(v); }},
       PathOption("--record", "FILE", ogCapture,
                  "render without a display on the virtual clock and write the\n"
-                 "show, with its music, as a video (needs ffmpeg)",
+                 "show, with its music, as a video (.mp4, .m4v, .mov; needs\n"
+                 "ffmpeg), or its music alone as 16-bit PCM (.wav, .flac),\n"
+                 "made without drawing the pictures",
                  &TOptions::recordPath),
       PathOption("--ffmpeg", "PROGRAM", ogCapture,
                  "the ffmpeg program --record runs (ffmpeg on the PATH\n"
                  "otherwise)",
                  &TOptions::ffmpegProgram),
       {"--until", "T", ogCapture,
-       "end a capture, recording or benchmark at tick T (a\n"
-       "recording ends at 295; a window runs until Esc)",
+       "end a capture, recording or benchmark at tick T: its first\n"
+       "frame is the next range's (a recording ends at 295; a\n"
+       "window runs until Esc)",
        [](TOptions& o, const std::string& v) { o.untilTick = ParseTick("--until", v); }},
+      PathOption("--frame-digests", "FILE", ogCapture,
+                 "with --capture or --record: a line per frame rendered (its\n"
+                 "index from the show's start, its tick, a digest of its\n"
+                 "pixels), the same in any run that renders that frame",
+                 &TOptions::digestsPath),
+      {"--frames", "A:B", ogCapture,
+       "a capture or recording of the show's frames A up to B, B not\n"
+       "included, counted from its start at 60 a second (instead of\n"
+       "--from and --until); ranges A:B, B:C, ... join into A:C",
+       [](TOptions& o, const std::string& v) {
+         std::tie(o.fromFrame, o.untilFrame) = ParseFrames(v);
+       }},
+      {"--no-audio", nullptr, ogCapture,
+       "a video without its music (join the pieces of a split\n"
+       "render, then mux them with the music of --record FILE.wav)",
+       [](TOptions& o, const std::string&) { o.noAudio = true; }},
+      {"--video-quality", "Q", ogCapture,
+       "the video encoder's constant rate factor, 0 (lossless) to\n"
+       "51 (default 20)",
+       [](TOptions& o, const std::string& v) {
+         o.videoQuality = static_cast<int>(ParseNumber("--video-quality", v, 0, 51));
+       }},
+      {"--video-preset", "NAME", ogCapture,
+       "the encoder's preset, ultrafast (default) to veryslow: slower\n"
+       "ones make smaller files of the same quality",
+       [](TOptions& o, const std::string& v) { o.videoPreset = ParsePreset(v); }},
+      {"--video-threads", "N", ogCapture,
+       "the encoder's threads (default 1: the drawing has the other\n"
+       "cores; 0 lets the encoder choose)",
+       [](TOptions& o, const std::string& v) {
+         o.videoThreads = static_cast<int>(ParseNumber("--video-threads", v, 0, 64));
+       }},
       {"--overwrite", nullptr, ogCapture,
        "replace an existing video or PNG (once the new one is\n"
        "whole; an interrupted recording replaces nothing)",
@@ -167,6 +232,35 @@ void CheckCombinations(const TOptions& o) {
   }
   if (o.captureDir.empty() && !o.captureTicks.empty()) {
     throw std::invalid_argument("--at: goes with --capture DIR");
+  }
+  if (!o.digestsPath.empty() && o.captureDir.empty() && o.recordPath.empty()) {
+    throw std::invalid_argument("--frame-digests: goes with --capture or --record");
+  }
+  if (o.untilFrame >= 0 && (o.fromTick > 0 || o.untilTick >= 0)) {
+    throw std::invalid_argument("--frames: goes without --from and --until");
+  }
+  if (o.untilFrame >= 0 && o.captureDir.empty() && o.recordPath.empty()) {
+    throw std::invalid_argument("--frames: goes with --capture or --record");
+  }
+  if (o.MusicOnly() && !o.captureDir.empty()) {
+    throw std::invalid_argument("--capture: the music alone (" + o.recordPath +
+                                ") is rendered without pictures");
+  }
+  if (o.MusicOnly() && !o.digestsPath.empty()) {
+    throw std::invalid_argument("--frame-digests: the music alone (" + o.recordPath +
+                                ") has no pictures to digest");
+  }
+  const bool video = !o.recordPath.empty() && !o.MusicOnly();
+  const TOptions defaults;
+  const std::pair<bool, const char*> videoOptions[] = {
+      {o.noAudio, "--no-audio"},
+      {o.videoQuality != defaults.videoQuality, "--video-quality"},
+      {o.videoPreset != defaults.videoPreset, "--video-preset"},
+      {o.videoThreads != defaults.videoThreads, "--video-threads"}};
+  for (const auto& [given, name] : videoOptions) {
+    if (given && !video) {
+      throw std::invalid_argument(std::string(name) + ": goes with --record FILE.mp4 (a video)");
+    }
   }
   if (o.byObject && !o.benchmark) {
     throw std::invalid_argument("--by-object: goes with --benchmark");
@@ -230,8 +324,15 @@ void CheckCombinations(const TOptions& o) {
 
 }  // namespace
 
+bool TOptions::MusicOnly() const {
+  std::string ext = std::filesystem::path(recordPath).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".wav" || ext == ".flac";
+}
+
 int TOptions::EndTick() const {
   if (untilTick >= 0) return untilTick;
+  if (untilFrame >= 0) return static_cast<int>(kLastTick) + 1;
   // The end caption and the offer of random mode.
   if (!recordPath.empty() || benchmark) return std::max(kShowEndTick, randomAtTick);
   return captureTicks.empty() ? 0 : *captureTicks.rbegin();
@@ -287,7 +388,8 @@ std::string UsageText() {
       if (spec.group != group) continue;
       std::string left = std::string("  ") + spec.name;
       if (spec.value) left += std::string(" ") + spec.value;
-      left.resize(std::max(kHelpColumn, left.size() + 1), ' ');
+      // Two spaces at least: the manual page is made from this text and splits it there.
+      left.resize(std::max(kHelpColumn, left.size() + 2), ' ');
       std::string help = spec.help;
       std::size_t start = 0;
       while (start < help.size()) {

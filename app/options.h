@@ -33,9 +33,19 @@ struct TOptions {
   // Capture and recording. Paths are absolute once ResolvePaths has run.
   std::string captureDir;               // headless: PNG frames at these ticks into this folder
   std::set<int> captureTicks;
-  std::string recordPath;               // headless: the show as a video file
+  std::string recordPath;               // headless: the show as a video file, or its music
   std::string ffmpegProgram;            // the encoder --record runs ("": ffmpeg on the PATH)
   int untilTick = -1;                   // headless runs end at this tick (-1: default)
+  // Headless: the frames [fromFrame, untilFrame) of the show, counted from its start at 60 a
+  // second, instead of a range of ticks (-1: not asked).
+  long long fromFrame = -1;
+  long long untilFrame = -1;
+  // The video's encoding: without music, x264's quality (0 lossless), preset and threads.
+  bool noAudio = false;
+  int videoQuality = 20;
+  std::string videoPreset = "ultrafast";
+  int videoThreads = 1;
+  std::string digestsPath;              // headless: a line per frame with its pixels' digest
   bool overwrite = false;               // an existing video or PNG may be replaced
 
   // Diagnostics.
@@ -48,9 +58,15 @@ struct TOptions {
   bool Headless() const {
     return !captureDir.empty() || !recordPath.empty() || (benchmark && !window);
   }
-  // The tick at which a headless run stops by itself.
+  // The tick at which a headless run stops by itself (with --frames, none).
   int EndTick() const;
+  bool StartsPartWay() const { return fromTick > 0 || fromFrame > 0; }
+  // A recording of the music alone (named .wav or .flac), rendered without drawing.
+  bool MusicOnly() const;
 };
+
+// Captures and recordings show the show at this many frames a second of its virtual time.
+constexpr int kFramesPerSecond = 60;
 
 // The earliest tick at which space starts random mode: the show has ended by then.
 constexpr int kFirstRandomTick = 288;

@@ -1,5 +1,7 @@
 #include "app/seek.h"
 
+#include <cmath>
+
 #include "app/mainform.h"
 #include "platform/application.h"
 #include "platform/fullscreen_viewer.h"
@@ -65,13 +67,19 @@ TSeek::TSeek(Tmainform& form, platform::TApplication& app, const TOptions& optio
     : form_(form),
       app_(app),
       fromTick_(options.fromTick),
+      fromFrame_(options.fromFrame),
       randomAtTick_(options.randomAtTick),
       clock_(clock),
       player_(player),
-      seeking_(options.fromTick > 0) {
+      seeking_(options.StartsPartWay()),
+      headless_(options.Headless()),
+      musicOnly_(options.MusicOnly()) {
   INTRO_ASSERT(!seeking_ || (clock_ && player_),
                "TSeek: a start part-way needs its clock and its player");
-  if (seeking_) form_.GLFullScreenViewer1->FrameDisplay = platform::fdOffscreenOnly;
+  if (seeking_) {
+    form_.GLFullScreenViewer1->FrameDisplay = platform::fdOffscreenOnly;
+    form_.GLFullScreenViewer1->FramePerStep = true;
+  }
   // The tick changes only at a timer event, and the frame painted right after it already
   // belongs to the new tick: arriving at the next progress would be a frame late.
   platform::TTimer& timer = *form_.Timer1;
@@ -79,11 +87,23 @@ TSeek::TSeek(Tmainform& form, platform::TApplication& app, const TOptions& optio
     timerHandler(sender);
     AfterTimer();
   };
+  // A frame is painted after the progress to its time.
+  if (fromFrame_ > 0) {
+    auto& progress = form_.GLCadencer1->OnProgress;
+    progress = [this, handler = progress](platform::TObject* sender, double delta, double time) {
+      if (handler) handler(sender, delta, time);
+      AfterProgress(time);
+    };
+  }
+}
+
+void TSeek::AfterProgress(double time) {
+  if (seeking_ && std::llround(time * kFramesPerSecond) >= fromFrame_) Arrive();
 }
 
 void TSeek::AfterTimer() {
   const int tick = form_.State().Tick;
-  if (seeking_ && tick >= fromTick_) Arrive();
+  if (seeking_ && fromTick_ > 0 && tick >= fromTick_) Arrive();
   if (randomAtTick_ >= 0 && !spacePressed_ && tick >= randomAtTick_) {
     spacePressed_ = true;
     app_.PostInput([this] {
@@ -95,7 +115,9 @@ void TSeek::AfterTimer() {
 
 void TSeek::Arrive() {
   seeking_ = false;
-  form_.GLFullScreenViewer1->FrameDisplay = platform::fdShown;
+  form_.GLFullScreenViewer1->FrameDisplay = musicOnly_ ? platform::fdUnseen : platform::fdShown;
+  // A window goes on at the pace of its screen.
+  form_.GLFullScreenViewer1->FramePerStep = headless_;
   clock_->Arrive();
   player_->Arrive();
 }
@@ -103,14 +125,14 @@ void TSeek::Arrive() {
 TShowStart::TShowStart(const TOptions& options, platform::TClock& clock,
                        audio::DeckPlayer& player)
     : options_(options), baseClock_(clock), basePlayer_(player) {
-  if (options.fromTick <= 0) return;
+  if (!options.StartsPartWay()) return;
   // A capture or recording stays on virtual time; a window goes on in real time.
   clock_ = std::make_unique<TSeekClock>(options.Headless() ? nullptr : &clock);
   player_ = std::make_unique<TSeekPlayer>(player, *clock_);
 }
 
 void TShowStart::Attach(Tmainform& form, platform::TApplication& app) {
-  if (options_.fromTick <= 0 && options_.randomAtTick < 0) return;
+  if (!options_.StartsPartWay() && options_.randomAtTick < 0) return;
   seek_ = std::make_unique<TSeek>(form, app, options_, clock_.get(), player_.get());
 }
 

@@ -41,7 +41,9 @@ class TSeekClock final : public platform::TClock {
   void Arrive();
 
  private:
-  platform::TVirtualClock virtual_;
+  // The video's frame grid, as a capture's clock keeps it: the state reached at a tick is the
+  // same whatever the run goes on to do.
+  platform::TGridClock virtual_{kFramesPerSecond};
   platform::TClock* afterwards_;
   bool arrived_ = false;
   double offset_ = 0.0;  // added to the other clock's time
@@ -85,15 +87,20 @@ class TSeek {
  private:
   // Runs after each event of the show's timer, which is what moves the tick clock on.
   void AfterTimer();
+  // Runs after each progress pass, which moves the frames on.
+  void AfterProgress(double time);
   void Arrive();
 
   Tmainform& form_;
   platform::TApplication& app_;
   int fromTick_;
+  long long fromFrame_;
   int randomAtTick_;
   TSeekClock* clock_;    // null when the run starts at the beginning
   TSeekPlayer* player_;  // likewise
   bool seeking_;
+  bool headless_;
+  bool musicOnly_;  // no frame is drawn after the arrival either
   bool spacePressed_ = false;
 };
 

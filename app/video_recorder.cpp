@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "app/ffmpeg_process.h"
 #include "app/media_check.h"
@@ -38,9 +39,10 @@ bool DiskFull(int fd) {
 
 }  // namespace
 
-TVideoRecorder::TVideoRecorder(const std::string& path, bool overwrite,
+TVideoRecorder::TVideoRecorder(const std::string& path, bool overwrite, TVideoSettings settings,
                                const std::string& ffmpeg)
     : output_(path, overwrite),
+      settings_(std::move(settings)),
       queue_(kQueueSlots),
       ffmpegProgram_(ffmpeg.empty() ? "ffmpeg" : ffmpeg) {
   if (Container(path).empty()) {
@@ -75,31 +77,37 @@ void TVideoRecorder::Start(int width, int height) {
   const std::string container = Container(output_.Path());
   std::string target = platform::os::HandedFileName(4);
   if (target.empty()) target = output_.TemporaryName();
-  ffmpeg_ = std::make_unique<TFfmpegProcess>(
-      std::vector<std::string>{
-          ffmpegProgram_, "-nostdin", "-y", "-loglevel", "error",
-          // The picture as GL reads it: no conversion or flip on our side.
-          "-f", "rawvideo", "-pixel_format", order_ == platform::poRGBA ? "rgba" : "bgra",
-          "-video_size",
-          std::to_string(width) + "x" + std::to_string(height), "-framerate",
-          std::to_string(kFramesPerSecond), "-i", "pipe:0",
-          // Nothing to find out about the music, and it must not wait for more of it than we
-          // wrote before the next picture: the picture pipe is full by then. In the run the
-          // music lags the picture in ffmpeg's queues by the encoder's delay.
-          "-f", "f32le", "-ar", std::to_string(kAudioRate), "-ac", "2", "-probesize", "32",
-          "-analyzeduration", "0", "-thread_queue_size", "4096", "-i", "pipe:3",
-          // yuv420p needs even sides.
-          "-vf", "vflip,crop=trunc(iw/2)*2:trunc(ih/2)*2", "-sws_flags", "neighbor",
-          // One encoder thread: the renderer has the other cores' work, and x264's own
-          // threads cost a third more processor time for the same frames.
-          "-c:v", "libx264", "-preset", "ultrafast", "-threads", "1", "-crf", "20",
-          "-pix_fmt", "yuv420p",
-          "-c:a", "aac", "-b:a", "192k", "-f", container, "file:" + target},
-      output_.Descriptor());
+  std::vector<std::string> args = {
+      ffmpegProgram_, "-nostdin", "-y", "-loglevel", "error",
+      // The picture as GL reads it: no conversion or flip on our side.
+      "-f", "rawvideo", "-pixel_format", order_ == platform::poRGBA ? "rgba" : "bgra",
+      "-video_size", std::to_string(width) + "x" + std::to_string(height), "-framerate",
+      std::to_string(kFramesPerSecond), "-i", "pipe:0"};
+  if (settings_.music) {
+    // Nothing to find out about the music, and it must not wait for more of it than we wrote
+    // before the next picture: the picture pipe is full by then. In the run the music lags
+    // the picture in ffmpeg's queues by the encoder's delay.
+    args.insert(args.end(), {"-f", "f32le", "-ar", std::to_string(kAudioRate), "-ac", "2",
+                             "-probesize", "32", "-analyzeduration", "0", "-thread_queue_size",
+                             "4096", "-i", "pipe:3"});
+  }
+  args.insert(args.end(), {
+      // yuv420p needs even sides.
+      "-vf", "vflip,crop=trunc(iw/2)*2:trunc(ih/2)*2", "-sws_flags", "neighbor",
+      // By default one encoder thread: the renderer has the other cores' work, and x264's
+      // own threads cost a third more processor time for the same frames. Closed groups of
+      // pictures: a piece of a render split into ranges refers to no frame of another, so
+      // the pieces join by copying.
+      "-c:v", "libx264", "-preset", settings_.preset, "-threads",
+      std::to_string(settings_.threads), "-crf", std::to_string(settings_.quality), "-flags",
+      "+cgop", "-pix_fmt", "yuv420p"});
+  if (settings_.music) args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k"});
+  args.insert(args.end(), {"-f", container, "file:" + target});
+  ffmpeg_ = std::make_unique<TFfmpegProcess>(args, output_.Descriptor());
   writer_ = std::thread([this] { WriteFrames(); });
 }
 
-bool TVideoRecorder::AddFrame(int width, int height, int repeat, const float* music) {
+bool TVideoRecorder::AddFrame(int width, int height, const float* music) {
   if (!ffmpeg_) Start(width, height);
   if (width != width_ || height != height_) {
     Fail("the picture changed size from " + std::to_string(width_) + "x" +
@@ -110,26 +118,22 @@ bool TVideoRecorder::AddFrame(int width, int height, int repeat, const float* mu
   if (!slot) return false;
   slot->pixels.resize(static_cast<std::size_t>(width) * height * 4);
   platform::ReadFramebufferBottomUp(width, height, order_, slot->pixels.data());
-  slot->repeat = repeat;
-  slot->music.assign(music, music + static_cast<std::size_t>(repeat) * kAudioFramesPerVideoFrame * 2);
+  if (settings_.music) slot->music.assign(music, music + kAudioFramesPerVideoFrame * 2);
   queue_.Push();
-  framesQueued_ += repeat;
+  ++framesQueued_;
   return true;
 }
 
 // The writer thread. Music goes first: ffmpeg holds the picture back for its encoder's
 // look-ahead, and music it is already waiting for is never stuck behind a full picture pipe.
 void TVideoRecorder::WriteFrames() {
-  const std::size_t musicBytes = sizeof(float) * kAudioFramesPerVideoFrame * 2;
   while (TFrameSlot* slot = queue_.Front()) {
-    for (int r = 0; r < slot->repeat; ++r) {
-      if (!ffmpeg_->WriteAudio(slot->music.data() + r * kAudioFramesPerVideoFrame * 2,
-                               musicBytes) ||
-          !ffmpeg_->WriteVideo(slot->pixels.data(), slot->pixels.size())) {
-        writeError_ = errno;
-        queue_.Fail();
-        return;
-      }
+    if ((settings_.music &&
+         !ffmpeg_->WriteAudio(slot->music.data(), slot->music.size() * sizeof(float))) ||
+        !ffmpeg_->WriteVideo(slot->pixels.data(), slot->pixels.size())) {
+      writeError_ = errno;
+      queue_.Fail();
+      return;
     }
     queue_.Pop();
   }

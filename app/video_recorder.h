@@ -15,6 +15,14 @@ namespace app {
 
 class TFfmpegProcess;
 
+// How the picture is encoded, and whether the music goes with it.
+struct TVideoSettings {
+  bool music = true;
+  int quality = 20;  // x264's constant rate factor: 0 is lossless, 51 the worst
+  std::string preset = "ultrafast";
+  int threads = 1;
+};
+
 class TVideoRecorder {
  public:
   static constexpr int kFramesPerSecond = 60;
@@ -24,15 +32,16 @@ class TVideoRecorder {
   // Checks, before anything is rendered, that the file can be made (replacing an existing
   // one only with `overwrite`) and ffmpeg is there (the program `ffmpeg` names, else ffmpeg on
   // the PATH); throws std::runtime_error naming the file and why.
-  TVideoRecorder(const std::string& path, bool overwrite, const std::string& ffmpeg = {});
+  TVideoRecorder(const std::string& path, bool overwrite, TVideoSettings settings = {},
+                 const std::string& ffmpeg = {});
   ~TVideoRecorder();  // a recording not finished leaves nothing at the path
   TVideoRecorder(const TVideoRecorder&) = delete;
   TVideoRecorder& operator=(const TVideoRecorder&) = delete;
 
-  // Reads the picture just rendered (width x height) and queues it, shown `repeat` times,
-  // with `music` (repeat x kAudioFramesPerVideoFrame stereo frames). ffmpeg starts with the
+  // Reads the picture just rendered (width x height) and queues it with `music`
+  // (kAudioFramesPerVideoFrame stereo frames; unused without music). ffmpeg starts with the
   // first frame. False once ffmpeg takes no more (Finish then says why).
-  bool AddFrame(int width, int height, int repeat, const float* music);
+  bool AddFrame(int width, int height, const float* music);
   // Ends the streams, checks the file and gives it its name; throws naming the file and why.
   void Finish();
   int FramesWritten() const { return framesQueued_; }
@@ -46,6 +55,7 @@ class TVideoRecorder {
   [[noreturn]] void Fail(const std::string& why) const;
 
   platform::os::TOutputFile output_;
+  TVideoSettings settings_;
   std::unique_ptr<TFfmpegProcess> ffmpeg_;
   TFrameQueue queue_;
   std::string ffmpegProgram_;

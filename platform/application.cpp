@@ -125,7 +125,7 @@ void TTimer::Restart() { nextDue_ = app_.Clock().Now() + interval_ / 1000.0; }
 
 void TTimer::Fire(double now) {
   const double period = interval_ / 1000.0;
-  while (nextDue_ <= now) nextDue_ += period;
+  while (nextDue_ <= now + kTolerance) nextDue_ += period;
   if (OnTimer) OnTimer(this);
 }
 

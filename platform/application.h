@@ -94,10 +94,16 @@ class TTimer : public TComponent {
   TNotifyEvent OnTimer;
 
   // For the message loop.
-  bool Due(double now) const { return enabled_ && interval_ > 0 && OnTimer && now >= nextDue_; }
+  bool Due(double now) const {
+    return enabled_ && interval_ > 0 && OnTimer && now + kTolerance >= nextDue_;
+  }
   void Fire(double now);
 
  private:
+  // An event due at a frame of a virtual clock's grid comes at that frame, not at the next
+  // one for a rounding of the sum that made its time.
+  static constexpr double kTolerance = 1e-9;
+
   void Restart();
 
   TApplication& app_;

@@ -36,4 +36,24 @@ class TVirtualClock final : public TClock {
   double now_ = 0.0;
 };
 
+// Virtual time on a grid of fixed steps, the frames of a video: a wait moves it on to the
+// first step at or after the time asked, and sleeping moves nothing, so however the loop
+// around the frames sleeps, the frame painted after k waits comes at exactly k steps. The
+// time is kept as a count of steps, which sums do not round.
+class TGridClock final : public TClock {
+ public:
+  explicit TGridClock(int stepsPerSecond);
+
+  double Now() const override { return static_cast<double>(step_) / rate_; }
+  void Sleep(int /*milliseconds*/) override {}
+  void WaitUntil(double seconds) override;
+
+  int StepsPerSecond() const { return rate_; }
+  long long Step() const { return step_; }
+
+ private:
+  int rate_;
+  long long step_ = 0;
+};
+
 }  // namespace platform

@@ -420,8 +420,16 @@ void TGLFullScreenViewer::ToggleFullScreen() {
   Invalidate();
 }
 
+bool TGLFullScreenViewer::NeedsPaint() const {
+  if (!Active()) return false;
+  const TGLWorld* scene = camera_ ? camera_->Scene() : nullptr;
+  if (FramePerStep && scene) return scene->Steps() != paintedStep_;
+  return invalid_;
+}
+
 void TGLFullScreenViewer::Paint() {
   invalid_ = false;
+  if (camera_ && camera_->Scene()) paintedStep_ = camera_->Scene()->Steps();
   SetDiscarding(FrameDisplay != fdShown);
   if (g_presentation != vpHeadless) {
     SDL_GL_GetDrawableSize(AsWindow(window_), &outputWidth_, &outputHeight_);
@@ -449,6 +457,8 @@ void TGLFullScreenViewer::Paint() {
     }
     if (OnAfterRender) OnAfterRender();
     SDL_GL_SwapWindow(AsWindow(window_));
+  } else if (FrameDisplay == fdUnseen && OnAfterRender) {
+    OnAfterRender();
   }
   if (!onSlot) PaceFrame();
 }

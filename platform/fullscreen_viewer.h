@@ -37,7 +37,9 @@ enum TViewerPresentation {
 // (glyph sets made at first sight ask for another repaint), with the rasteriser off: the
 // costly part. It is on again for the offscreen images drawn before the next frame (the
 // blurs', which feed each frame into the next).
-enum TFrameDisplay { fdShown, fdOffscreenOnly };
+// A run that wants each frame's moment and not its pixels (the music of a range alone) draws
+// every frame as the seek does and still hears of it after the drawing (fdUnseen).
+enum TFrameDisplay { fdShown, fdOffscreenOnly, fdUnseen };
 
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
@@ -83,6 +85,12 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   TVSyncMode VSync = vsmSync;
   bool StayOnTop = false;
   TFrameDisplay FrameDisplay = fdShown;
+  // For a grid clock (a capture or recording, or a seek): one frame is painted for each
+  // progress pass of the scene, and one before the first, whether the scene changed or not
+  // and whatever else the message loop dispatched between; each frame's pacing moves the
+  // clock one step on, so frame k shows the scene at step k. Off, a frame is painted when
+  // the scene changed, as a window's message loop does.
+  bool FramePerStep = false;
 
   // Takes the desktop's current size and colour depth as the requested mode.
   void UseCurrentResolution();
@@ -104,7 +112,8 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   const TOutputFrame& Frame() const { return frame_; }
 
   TKeyPressEvent OnKeyPress;
-  // Runs after each frame is rendered, before it is shown (captures read pixels here).
+  // Runs after each frame is rendered, before it is shown (captures read pixels here), and
+  // after each fdUnseen frame.
   std::function<void()> OnAfterRender;
 
   // Marks the window for a repaint.
@@ -112,7 +121,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
 
   // TMessageSource.
   void PumpEvents() override;
-  bool NeedsPaint() const override { return Active() && invalid_; }
+  bool NeedsPaint() const override;
   void Paint() override;
 
  protected:
@@ -141,6 +150,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   double nextFrame_ = 0.0;
   bool swapSynced_ = false;
   bool invalid_ = true;
+  long long paintedStep_ = -1;  // the scene's progress pass the latest frame showed
   void* window_ = nullptr;
   void* context_ = nullptr;
   bool modeSwitched_ = false;

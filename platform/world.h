@@ -36,7 +36,12 @@ class TGLWorld : public TComponent {
   TGLCamera* CurrentCamera = nullptr;
   TGLViewerBuffer* CurrentBuffer = nullptr;
 
-  void Progress(const TProgressTimes& times) { root_.DoProgress(times); }
+  void Progress(const TProgressTimes& times) {
+    ++steps_;
+    root_.DoProgress(times);
+  }
+  // How many progress passes the scene has had.
+  long long Steps() const { return steps_; }
 
   // Every listener (a viewer) is told of every change, to invalidate its window.
   void AddChangeListener(void* key, std::function<void()> listener);
@@ -46,6 +51,7 @@ class TGLWorld : public TComponent {
  private:
   TGLRootObject root_;
   std::vector<std::pair<void*, std::function<void()>>> listeners_;
+  long long steps_ = 0;
 };
 
 }  // namespace platform

@@ -22,7 +22,10 @@ sdl_version=2.26.5
 freetype_version=2.12.1
 openmpt_version=0.6.9
 assimp_version=5.2.5
+sndfile_version=1.2.0
+xxhash_version="$(dpkg-query -W -f='${Version}' libxxhash-dev | cut -d- -f1)"
 prefix="$deps/sdl-$sdl_version-ft-$freetype_version-mpt-$openmpt_version-assimp-$assimp_version"
+prefix+="-sndfile-$sndfile_version-xxhash-$xxhash_version"
 
 log() { printf 'build-windows: %s\n' "$*" >&2; }
 
@@ -43,7 +46,7 @@ fetch_sources() {
   local options=(-q -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/sources"
                  -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
   apt-get "${options[@]}" update >/dev/null
-  (cd "$src" && apt-get "${options[@]}" source --download-only libsdl2 freetype libopenmpt assimp zlib >/dev/null)
+  (cd "$src" && apt-get "${options[@]}" source --download-only libsdl2 freetype libopenmpt assimp zlib libsndfile >/dev/null)
 }
 
 # Unpacks a source package without Debian's patches; prints the folder.
@@ -115,12 +118,28 @@ build_assimp() {
   cmake --install "$src/build"
 }
 
+build_sndfile() {
+  local src
+  src="$(unpack libsndfile)"
+  # WAV needs no codec library; a FLAC file is refused by the library with its own words.
+  cmake -S "$src" -B "$src/build" "${cross_cmake[@]}" -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF \
+    -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF \
+    -DINSTALL_MANPAGES=OFF -DINSTALL_PKGCONFIG_MODULE=ON
+  cmake --build "$src/build" -j"$jobs"
+  cmake --install "$src/build"
+}
+
 # The header-only libraries come from the host's Debian packages; copied into the prefix so
 # the cross build never searches the host's /usr/include.
 copy_headers() {
   mkdir -p "$prefix/include" "$prefix/share/cmake"
   cp -r /usr/include/glm /usr/include/stb /usr/include/utf8cpp "$prefix/include/"
   cp -r /usr/share/cmake/glm "$prefix/share/cmake/"
+  # xxHash is used inlined, from its header alone.
+  cp /usr/include/xxhash.h "$prefix/include/"
+  mkdir -p "$prefix/lib/pkgconfig"
+  printf 'Name: libxxhash\nDescription: xxHash, inlined\nVersion: %s\nCflags: -I%s -DXXH_INLINE_ALL\n' \
+    "$xxhash_version" "$prefix/include" >"$prefix/lib/pkgconfig/libxxhash.pc"
 }
 
 if [ ! -f "$prefix/.complete" ]; then
@@ -133,7 +152,7 @@ if [ ! -f "$prefix/.complete" ]; then
   # Their compilers' chatter goes to a log, shown only when a build fails.
   library_log=""
   trap '[ -z "$library_log" ] || { tail -30 "$library_log" >&2; log "failed; see $library_log"; }' EXIT
-  for library in sdl freetype openmpt assimp; do
+  for library in sdl freetype openmpt assimp sndfile; do
     t=$SECONDS
     library_log="$deps/logs/$library.log"
     "build_$library" >"$library_log" 2>&1

@@ -8,9 +8,9 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libfreetype-dev
   libopenmpt-dev libstb-dev libglm-dev libassimp-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev libsndfile1-dev
   fonts-roboto-unhinted fonts-liberation fonts-liberation2 fonts-dejavu-core
-  xvfb xauth xdotool x11-xserver-utils ffmpeg
+  xvfb xauth xdotool x11-xserver-utils ffmpeg parallel
   imagemagick assimp-utils openmpt123 xmp sox
   desktop-file-utils groff-base lintian
 )

@@ -48,7 +48,9 @@ TEST(Options, HelpListsEveryOptionUnderItsGroup) {
   const std::string help = app::UsageText();
   for (const char* name : {"--window", "--desktop", "--size", "--seed", "--from", "--random-at",
                            "--strict-frames", "--particles", "--capture", "--at", "--record", "--until",
-                           "--benchmark", "--version", "--help"}) {
+                           "--frames", "--frame-digests", "--no-audio", "--video-quality",
+                           "--video-preset", "--video-threads", "--benchmark", "--version",
+                           "--help"}) {
     EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
   }
   const std::size_t viewing = help.find("Viewing:");
@@ -71,6 +73,39 @@ TEST(Options, AcceptsWhatLiesJustInsideEachLimit) {
                                 "--until", "100000"}));
   EXPECT_NO_THROW(ParseOptions({"--window", "--benchmark", "--until", "20"}));
   EXPECT_TRUE(ParseOptions({"--record", "v.mp4", "--overwrite"}).overwrite);
+}
+
+// A range of frames is half-open and stands in for the ticks' range; its end, not the show's,
+// ends the run.
+TEST(Options, ReadsARangeOfFramesAndTheDigestsFile) {
+  const app::TOptions o = ParseOptions(
+      {"--record", "v.mp4", "--frames", "3600:7200", "--frame-digests", "d.txt"});
+  EXPECT_EQ(o.fromFrame, 3600);
+  EXPECT_EQ(o.untilFrame, 7200);
+  EXPECT_EQ(o.digestsPath, "d.txt");
+  EXPECT_TRUE(o.StartsPartWay());
+  EXPECT_GT(o.EndTick(), 100000) << "no tick ends it";
+  const app::TOptions first = ParseOptions({"--capture", "c", "--at", "1", "--frames", "0:1"});
+  EXPECT_FALSE(first.StartsPartWay());
+  EXPECT_EQ(first.untilFrame, 1);
+  app::TOptions paths = ParseOptions({"--record", "v.mp4", "--frame-digests", "d.txt"});
+  app::ResolvePaths(paths, "/home/u");
+  EXPECT_EQ(paths.digestsPath, "/home/u/d.txt");
+}
+
+TEST(Options, ReadsTheVideosEncoding) {
+  const app::TOptions o =
+      ParseOptions({"--record", "v.mp4", "--no-audio", "--video-quality", "0", "--video-preset",
+                    "veryslow", "--video-threads", "0"});
+  EXPECT_TRUE(o.noAudio);
+  EXPECT_EQ(o.videoQuality, 0);
+  EXPECT_EQ(o.videoPreset, "veryslow");
+  EXPECT_EQ(o.videoThreads, 0);
+  const app::TOptions defaults = ParseOptions({"--record", "v.mp4"});
+  EXPECT_FALSE(defaults.noAudio);
+  EXPECT_EQ(defaults.videoQuality, 20);
+  EXPECT_EQ(defaults.videoPreset, "ultrafast");
+  EXPECT_EQ(defaults.videoThreads, 1);
 }
 
 TEST(Options, ARecordingEndsAfterTheOfferOfRandomModeUnlessToldOtherwise) {
@@ -159,6 +194,23 @@ TEST(Options, BadArgumentsAreNamed) {
       {{"--record", "v.mp4", "--size", "16384x16384"},
        "--size: a recorded video of 16384x16384 is larger than ffmpeg takes"},
       {{"--record", "v.mp4", "--size", "16256x16256"}, "--size: a recorded video of 16256x16256"},
+      {{"--record", "v.mp4", "--frames", "60"}, "--frames: '60' is not FIRST:END"},
+      {{"--record", "v.mp4", "--frames", "60:60"}, "--frames: the end 60 is not after the first"},
+      {{"--record", "v.mp4", "--frames", "9:x"}, "--frames: 'x' is not a whole number"},
+      {{"--record", "v.mp4", "--frames", "-1:5"}, "--frames: '-1' is not a whole number"},
+      {{"--record", "v.mp4", "--frames", "0:60", "--from", "2"},
+       "--frames: goes without --from and --until"},
+      {{"--record", "v.mp4", "--frames", "0:60", "--until", "2"},
+       "--frames: goes without --from and --until"},
+      {{"--frames", "0:60"}, "--frames: goes with --capture or --record"},
+      {{"--frame-digests", "d.txt"}, "--frame-digests: goes with --capture or --record"},
+      {{"--record", "m.wav", "--capture", "d", "--at", "1"}, "--capture: the music alone (m.wav)"},
+      {{"--record", "m.FLAC", "--frame-digests", "d.txt"}, "--frame-digests: the music alone"},
+      {{"--no-audio"}, "--no-audio: goes with --record FILE.mp4"},
+      {{"--record", "m.wav", "--video-quality", "0"}, "--video-quality: goes with --record FILE.mp4"},
+      {{"--record", "v.mp4", "--video-quality", "52"}, "--video-quality: '52' is not a whole number"},
+      {{"--record", "v.mp4", "--video-preset", "quick"}, "--video-preset: 'quick' is not one of"},
+      {{"--capture", "d", "--at", "1", "--video-threads", "2"}, "--video-threads: goes with --record"},
   };
   for (const Case& c : cases) {
     try {

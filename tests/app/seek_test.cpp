@@ -43,13 +43,17 @@ TEST(SeekClock, IsVirtualUntilArrivalThenGoesOnFromThereOnTheRunsClock) {
   EXPECT_DOUBLE_EQ(clock.Now(), 5.0);
 }
 
-TEST(SeekClock, StaysVirtualForCapturesAndRecordings) {
+// On the video's grid: waits land on whole frames, and sleeping moves nothing.
+TEST(SeekClock, StaysOnTheFrameGridForCapturesAndRecordings) {
   TSeekClock clock(nullptr);
   clock.WaitUntil(3.0);
   clock.Arrive();
   clock.Sleep(500);
+  EXPECT_DOUBLE_EQ(clock.Now(), 3.0);
   clock.WaitUntil(2.0);  // already past
-  EXPECT_DOUBLE_EQ(clock.Now(), 3.5);
+  EXPECT_DOUBLE_EQ(clock.Now(), 3.0);
+  clock.WaitUntil(3.001);
+  EXPECT_DOUBLE_EQ(clock.Now(), 3.0 + 1.0 / 60.0);
 }
 
 class SeekPlayerTest : public ::testing::Test {

@@ -131,3 +131,48 @@ TEST(MessageLoop, RunDispatchesUntilAHandlerTerminates) {
 }
 
 }  // namespace
+
+// The grid of a recording's frames: a wait lands on the first frame at or after the time,
+// a time summed from frame lengths still means its own frame, and sleeping moves nothing.
+TEST(GridClock, WaitsLandOnWholeStepsAndSleepsMoveNothing) {
+  platform::TGridClock clock(60);
+  clock.Sleep(500);
+  EXPECT_EQ(clock.Step(), 0);
+  double summed = 0.0;
+  for (int k = 1; k <= 18000; ++k) {
+    summed += 1.0 / 60.0;
+    clock.WaitUntil(summed);
+    ASSERT_EQ(clock.Step(), k);
+  }
+  clock.WaitUntil(300.001);  // between frames 18000 and 18001
+  EXPECT_EQ(clock.Step(), 18001);
+  clock.WaitUntil(1.0);  // already past
+  EXPECT_EQ(clock.Step(), 18001);
+  EXPECT_DOUBLE_EQ(clock.Now(), 18001 / 60.0);
+}
+
+// On the grid a timer's events come at the first frame at or after each interval's end,
+// however many intervals have gone by: one of 300 ms at every 18th frame and never at the
+// 19th for a rounding of its sum; one of 317 ms where 317 n / 1000 s first falls.
+TEST(GridClock, TimerEventsComeAtTheFirstFrameOfTheirTime) {
+  for (int interval : {100, 200, 300, 317, 75}) {
+    SCOPED_TRACE("interval " + std::to_string(interval) + " ms");
+    platform::TGridClock clock(60);
+    TApplication app(clock);
+    TTimer timer(app);
+    timer.SetInterval(interval);
+    std::vector<long long> frames;
+    timer.OnTimer = [&](platform::TObject*) { frames.push_back(clock.Step()); };
+    for (int k = 1; k <= 60 * 60; ++k) {
+      clock.WaitUntil(k / 60.0);
+      app.ProcessMessages();
+    }
+    ASSERT_FALSE(frames.empty());
+    for (std::size_t n = 1; n <= frames.size(); ++n) {
+      // The first frame f with f / 60 >= n x interval / 1000, in whole numbers.
+      const long long due = (static_cast<long long>(n) * interval * 60 + 999) / 1000;
+      ASSERT_EQ(frames[n - 1], due) << "event " << n;
+    }
+    EXPECT_EQ(frames.size(), static_cast<std::size_t>(60 * 1000 / interval));
+  }
+}

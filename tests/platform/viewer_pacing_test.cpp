@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/cadencer.h"
 #include "platform/camera.h"
 #include "platform/clock.h"
+#include "platform/dummy_cube.h"
 #include "platform/fullscreen_viewer.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
@@ -59,6 +61,46 @@ TEST(ViewerPacing, AWindowShowsEachFrameOnItsSlot) {
   EXPECT_NEAR(shown[2] - start, 3 * period, 1e-9);
   EXPECT_NEAR(shown[3] - shown[2], 0.027, 1e-9);
   EXPECT_NEAR(shown[4] - shown[3], period, 1e-9);
+}
+
+// On a recording's grid a frame is painted for each step of the frame clock, whether the
+// scene changed (a timer event moving an object right after a frame must not get a frame of
+// its own) or not (a still scene must not stop the clock): frame k is painted at step k,
+// after exactly k progress passes.
+TEST(ViewerPacing, OnTheGridEachStepGetsOneFrame) {
+  platform::TGridClock clock(60);
+  platform::TApplication application{clock};
+  platform::TGLWorld world;
+  auto& camera = world.Objects().AddNewChild<platform::TGLCamera>("camera");
+  auto& moved = world.Objects().AddNewChild<platform::TGLDummyCube>("moved");
+  platform::TGLCadencer cadencer(application);
+  cadencer.SetScene(&world);
+  platform::TTimer timer(application);
+  timer.SetInterval(50);
+  int events = 0;
+  timer.OnTimer = [&](platform::TObject*) { moved.Position().SetX(static_cast<float>(++events)); };
+  platform::TGLFullScreenViewer::SetPresentation(platform::vpHeadless);
+  platform::TGLFullScreenViewer viewer{application};
+  viewer.SetCamera(&camera);
+  viewer.SetWidth(64);
+  viewer.SetHeight(48);
+  viewer.FramePerStep = true;
+  struct TFrame {
+    long long step;
+    long long progresses;
+  };
+  std::vector<TFrame> frames;
+  viewer.OnAfterRender = [&] { frames.push_back({clock.Step(), world.Steps()}); };
+  viewer.Activate();
+  // Bounded: with the clock stopped the loop would go on for ever.
+  for (int turn = 0; turn < 1000 && clock.Step() < 120; ++turn) application.ProcessMessages();
+  viewer.Deactivate();
+  ASSERT_EQ(frames.size(), 120u);
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    EXPECT_EQ(frames[k].step, static_cast<long long>(k));
+    EXPECT_EQ(frames[k].progresses, static_cast<long long>(k));
+  }
+  EXPECT_GE(events, 38);
 }
 
 }  // namespace

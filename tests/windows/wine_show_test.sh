@@ -122,17 +122,17 @@ case "$how" in
     out=$(mktemp -d)
     trap 'rm -f "$log"; rm -rf "$out"; wine_done' EXIT
     ffmpeg="Z:$build/fake/ffmpeg.exe"
-    # One second of show at 64 x 48: 61 pictures of 64 x 48 x 4 bytes.
+    # One second of show at 64 x 48 on the frame grid: 60 pictures of 64 x 48 x 4 bytes.
     code=0
     "$wine" "$exe" --seed 7 --until 1 --size 64x48 --record "Z:$out/show.mp4" \
       --ffmpeg "$ffmpeg" >"$log" 2>&1 || code=$?
     [ "$code" -eq 0 ] || fail "exit status $code recording"
-    grep -q "record: 61 frames (0:01) written to Z:$out/show.mp4" "$log" ||
-      fail "no line saying the 61 frames were written"
+    grep -q "record: 60 frames (0:01) written to Z:$out/show.mp4" "$log" ||
+      fail "no line saying the 60 frames were written"
     [ "$(ls -A "$out")" = show.mp4 ] || fail "the folder holds $(ls -A "$out" | tr '\n' ' ')"
     pictures=$(od -An -tu1 -j24 -N8 "$out/show.mp4" | awk '{ n = 0; for (i = 1; i <= NF; ++i) n = n * 256 + $i; print n }')
-    [ "$pictures" -eq $((61 * 64 * 48 * 4)) ] || fail "the encoder got $pictures picture bytes"
-    echo "recorded: 61 frames, $pictures picture bytes through the pipe"
+    [ "$pictures" -eq $((60 * 64 * 48 * 4)) ] || fail "the encoder got $pictures picture bytes"
+    echo "recorded: 60 frames, $pictures picture bytes through the pipe"
     rm -f "$out/show.mp4"
     code=0
     FAKE_FFMPEG_REFUSE=1 "$wine" "$exe" --seed 7 --until 1 --size 64x48 \
