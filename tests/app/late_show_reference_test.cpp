@@ -71,7 +71,9 @@ TEST(LateShow, TheHalfResolutionFountainsStayWithinBudgetOfTheFullOnes) {
     EXPECT_LE(d.max, 8) << frame;
     EXPECT_LE(d.mean, 0.5) << frame;
     const fs::path reference = fs::path(INTRO_SOURCE_DIR "/tests/app/references") / frame;
-    if (!fs::exists(reference)) continue;
+    // The references were taken where the rasteriser has SSSE3; without it every frame drifts
+    // by more than the budget (see reference_tolerances.h), the pass or not.
+    if (!fs::exists(reference) || !testsupport::RasteriserHasSSSE3()) continue;
     const TColourDifference r = CompareColour(Frame(reference), full);
     EXPECT_LE(r.max, 8) << "reference " << frame;
     EXPECT_LE(r.mean, 0.5) << "reference " << frame;

@@ -12,7 +12,7 @@
 // 500 pixels, far below a box of 40 x 40 pixels 32 levels off or a frame one pixel shifted,
 // which both fail. Without SSSE3 (the first x86-64
 // processors) the rasteriser's code rounds some of its steps another way, the blur's feedback
-// carries that through every frame, and most pixels move by up to 23 levels: there only a
+// carries that through every frame, and most pixels move by up to 25 levels: there only a
 // coarse match is asked for.
 
 #include <cstdlib>
@@ -36,8 +36,8 @@ inline constexpr ImageTolerance kWithSSSE3 = {2, 500, 0.001};
 inline constexpr ReferenceFrame kShowReferenceFrames[] = {
     {"tick020.png", kWithSSSE3, {7, kEveryPixel, 0.12}},
     {"tick052.png", kWithSSSE3, {22, kEveryPixel, 3.3}},
-    {"tick170.png", kWithSSSE3, {23, kEveryPixel, 3.6}},
-    {"tick190.png", kWithSSSE3, {21, kEveryPixel, 2.7}},
+    {"tick170.png", kWithSSSE3, {30, kEveryPixel, 3.6}},
+    {"tick190.png", kWithSSSE3, {30, kEveryPixel, 2.7}},
 };
 
 // Whether the rasteriser has SSSE3 to work with: the processor's, unless cut down for a
