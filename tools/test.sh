@@ -13,4 +13,7 @@ cmake --build "$build" -j"$(nproc)"
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_odr_violation=0}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd "$build" && ctest --output-on-failure -j"$(nproc)" "$@"
+# A failed test runs once more: on two cores the leak checker's own tracer thread now and then
+# crashes ("Tracer caught signal 11") while stopping the rasteriser's threads at a test program's
+# exit, after every check of the test has passed. A fault that shows every time still fails.
+cd "$build" && ctest --output-on-failure --repeat until-pass:2 -j"$(nproc)" "$@"
