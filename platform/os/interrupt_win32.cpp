@@ -1,10 +1,6 @@
 #include "platform/os/interrupt.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX  // the C++ library may have asked for it already
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/os/windows_api.h"
 
 #include <atomic>
 
