@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/mainform.h"
+#include "show/mainform.h"
 #include "platform/clock.h"
 #include "platform/fullscreen_viewer.h"
 #include "platform/gl.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "app/frame_digests.h"
-#include "app/mainform.h"
+#include "show/mainform.h"
 #include "app/music_file.h"
 #include "app/png_capture.h"
 #include "app/progress.h"

@@ -11,7 +11,7 @@
 
 #include "app/benchmark.h"
 #include "app/capture.h"
-#include "app/mainform.h"
+#include "show/mainform.h"
 #include "app/options.h"
 #include "app/seek.h"
 #include "app/standard_streams.h"

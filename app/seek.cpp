@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/mainform.h"
+#include "show/mainform.h"
 #include "platform/application.h"
 #include "platform/fullscreen_viewer.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "form_fixture.h"
+#include "tests/show/form_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The sprite fountains: each particle gets a colour, a size and a birth time when handed
 // out, fades in over a second and out over eight, and is removed after ten.
-#include "app/mainform.h"
+#include "show/mainform.h"
 
 #include "effects/behaviours.h"
 #include "effects/blur.h"

@@ -1,4 +1,4 @@
-#include "app/random_walks.h"
+#include "show/random_walks.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/captions.h"
-#include "app/mainform.h"
-#include "app/single_math.h"
+#include "show/captions.h"
+#include "show/mainform.h"
+#include "show/single_math.h"
 #include "effects/behaviours.h"
 #include "effects/blur.h"
 #include "effects/fire_fx.h"

@@ -4,8 +4,8 @@
 // the ramps keep their length in seconds on a slow machine (up to a cap; see TGLFrameSteps).
 #include <algorithm>
 
-#include "app/mainform.h"
-#include "app/single_math.h"
+#include "show/mainform.h"
+#include "show/single_math.h"
 #include "effects/blur.h"
 #include "effects/point_light_pfx.h"
 #include "platform/camera.h"

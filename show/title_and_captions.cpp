@@ -1,7 +1,7 @@
 // Caption messages and title words: a caption zooms in, stays for its ticks and spins away;
 // a faded-out title word may come back as another word of the title list.
-#include "app/mainform.h"
-#include "app/single_math.h"
+#include "show/mainform.h"
+#include "show/single_math.h"
 
 #include "effects/behaviours.h"
 #include "effects/blur.h"

@@ -1,6 +1,6 @@
 // The form's five bounded random walks: each keeps its direction in the form and draws on
 // the show's one generator.
-#include "app/mainform.h"
+#include "show/mainform.h"
 
 namespace app {
 

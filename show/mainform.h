@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/random.h"
-#include "app/random_walks.h"
-#include "app/timeline_state.h"
-#include "app/title_list.h"
+#include "show/random_walks.h"
+#include "show/timeline_state.h"
+#include "show/title_list.h"
 #include "audio/mod_player.h"
 #include "platform/application.h"
 #include "platform/cadencer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/random_walks.h"
+#include "show/random_walks.h"
 #include "form_fixture.h"
 #include "platform/random.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mainform.h"
+#include "show/mainform.h"
 #include "audio/recording_player.h"
 #include "effects/register_effect_classes.h"
 #include "platform/class_registry.h"

@@ -1,5 +1,5 @@
 // The keys: recolouring, the information line, random mode and the exit.
-#include "app/mainform.h"
+#include "show/mainform.h"
 
 #include "effects/behaviours.h"
 #include "effects/blur.h"

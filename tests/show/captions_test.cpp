@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/captions.h"
+#include "show/captions.h"
 #include "form_fixture.h"
 #include "platform/cadencer.h"
 #include "platform/fullscreen_viewer.h"

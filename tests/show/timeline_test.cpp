@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/captions.h"
+#include "show/captions.h"
 #include "effects/behaviours.h"
 #include "effects/blur.h"
 #include "effects/fire_fx.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/mainform.h"
+#include "show/mainform.h"
 #include "audio/silent_player.h"
 #include "effects/register_effect_classes.h"
 #include "platform/class_registry.h"

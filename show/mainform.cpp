@@ -1,9 +1,9 @@
-#include "app/mainform.h"
+#include "show/mainform.h"
 
 #include <cmath>
 #include <filesystem>
 
-#include "app/captions.h"
+#include "show/captions.h"
 #include "effects/behaviours.h"
 #include "effects/blur.h"
 #include "effects/fire_fx.h"

@@ -1,4 +1,4 @@
-#include "app/captions.h"
+#include "show/captions.h"
 
 namespace app {
 namespace {
