@@ -14,20 +14,6 @@
 namespace app {
 namespace {
 
-constexpr TAct kActs[] = {
-    {0, 24, "opening picture"},
-    {25, 39, "\"presents\""},
-    {40, 69, "title word, phase one"},
-    {70, 94, "phase two: the roll"},
-    {95, 114, "phase three: the zoom"},
-    {115, 144, "phase four: fountain two"},
-    {145, 184, "phase five: blur and amok"},
-    {185, 228, "phase six: spin and fire"},
-    {229, 253, "dark: the credits"},
-    {254, 280, "the model"},
-    {281, INT_MAX, "closing logo and torus"},
-};
-
 constexpr int kStretchTicks = 20;
 
 std::string Row(const std::string& ticks, const char* name, const TFrameStats& s) {
@@ -46,8 +32,6 @@ std::string Heading(const TText*... text) {
 }
 
 }  // namespace
-
-std::span<const TAct> ShowActs() { return kActs; }
 
 std::string TickRange(int first, int last) {
   return std::to_string(first) + "-" + (last == INT_MAX ? std::string() : std::to_string(last));
@@ -85,7 +69,7 @@ std::string TFrameTimes::Table() const {
     firstTick = std::min(firstTick, f.tick);
     lastTick = std::max(lastTick, f.tick);
   }
-  for (const TAct& act : kActs) {
+  for (const TAct& act : ShowActs()) {
     const TFrameStats s = Summary(act.firstTick, act.lastTick);
     if (s.frames == 0) continue;
     // A run started part-way (--from) or ended early covers only part of an act.

@@ -3,15 +3,14 @@
 // taken, summed up per act of the show, to see whether a machine keeps up with 60 frames a
 // second.
 
-#include <climits>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "app/object_costs.h"
 #include "app/options.h"
+#include "show/acts.h"
 
 namespace platform {
 class TClock;
@@ -21,13 +20,6 @@ namespace app {
 
 class Tmainform;
 
-// An act of the scripted show: the ticks it spans and a short name.
-struct TAct {
-  int firstTick;
-  int lastTick;
-  const char* name;
-};
-std::span<const TAct> ShowActs();
 // A table's label for the ticks from `first` to `last`; INT_MAX as `last` leaves it open.
 std::string TickRange(int first, int last);
 

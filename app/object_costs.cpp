@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/benchmark.h"
+#include "show/acts.h"
 #include "platform/clock.h"
 #include "platform/gl.h"
 #include "platform/scene_object.h"

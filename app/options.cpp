@@ -8,6 +8,8 @@
 #include <tuple>
 #include <utility>
 
+#include "show/acts.h"
+
 namespace app {
 namespace {
 
@@ -87,15 +89,15 @@ struct TOptionSpec {
   const char* name;
   const char* value;  // the placeholder of its value, or nullptr for a switch
   TOptionGroup group;
-  const char* help;   // may span lines; continuation lines are indented by the printer
+  std::string help;   // may span lines; continuation lines are indented by the printer
   std::function<void(TOptions&, const std::string&)> apply;
   std::string TOptions::*path = nullptr;  // where an option naming a file or folder keeps it
 };
 
 // An option whose value is a file or folder, kept as given until ResolvePaths.
-TOptionSpec PathOption(const char* name, const char* value, TOptionGroup group, const char* help,
+TOptionSpec PathOption(const char* name, const char* value, TOptionGroup group, std::string help,
                        std::string TOptions::*path) {
-  return {name, value, group, help, [path](TOptions& o, const std::string& v) { o.*path = v; },
+  return {name, value, group, std::move(help), [path](TOptions& o, const std::string& v) { o.*path = v; },
           path};
 }
 
@@ -122,10 +124,12 @@ const std::vector<TOptionSpec>& OptionTable() {
        }},
       {"--from", "T", ogViewing,
        "start at tick T (seconds of show), in the state the show\n"
-       "has there, music included (past 295 only with --random-at)",
+       "has there, music included (past " + std::to_string(kShowEndTick) +
+           " only with --random-at)",
        [](TOptions& o, const std::string& v) { o.fromTick = ParseTick("--from", v); }},
       {"--random-at", "T", ogViewing,
-       "press space at tick T (288 or later) to start random mode",
+       "press space at tick T (" + std::to_string(kFirstRandomTick) +
+           " or later) to start random mode",
        [](TOptions& o, const std::string& v) {
          o.randomAtTick = static_cast<int>(ParseNumber("--random-at", v, kFirstRandomTick,
                                                         kLastTick));
@@ -161,8 +165,8 @@ const std::vector<TOptionSpec>& OptionTable() {
                  &TOptions::ffmpegProgram),
       {"--until", "T", ogCapture,
        "end a capture, recording or benchmark at tick T: its first\n"
-       "frame is the next range's (a recording ends at 295; a\n"
-       "window runs until Esc)",
+       "frame is the next range's (a recording ends at " +
+           std::to_string(kShowEndTick) + "; a\nwindow runs until Esc)",
        [](TOptions& o, const std::string& v) { o.untilTick = ParseTick("--until", v); }},
       PathOption("--frame-digests", "FILE", ogCapture,
                  "with --capture or --record: a line per frame rendered (its\n"

@@ -68,11 +68,6 @@ struct TOptions {
 // Captures and recordings show the show at this many frames a second of its virtual time.
 constexpr int kFramesPerSecond = 60;
 
-// The earliest tick at which space starts random mode: the show has ended by then.
-constexpr int kFirstRandomTick = 288;
-// The scripted show's last tick: the end caption and the offer of random mode.
-constexpr int kShowEndTick = 295;
-
 // Throws std::invalid_argument with a message naming the bad argument. Paths stay as given.
 TOptions ParseOptions(const std::vector<std::string>& args);
 

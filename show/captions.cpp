@@ -1,5 +1,7 @@
 #include "show/captions.h"
 
+#include "show/acts.h"
+
 namespace app {
 namespace {
 
@@ -22,7 +24,7 @@ constexpr TCaptionRow kCaptions[] = {
     {268, "So what is vantul ?", 1, 0.5f},
     {272, "A 12,5 CL shot glass..", 4, 0.5f},
     {283, "the end", 3, 0.5f},
-    {288, "press esc to exit, or space for random mode", 10, 0.5f},
+    {kFirstRandomTick, "press esc to exit, or space for random mode", 10, 0.5f},
 };
 
 }  // namespace

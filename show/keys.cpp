@@ -12,6 +12,7 @@
 #include "platform/fullscreen_viewer.h"
 #include "platform/sprite.h"
 #include "platform/torus.h"
+#include "show/acts.h"
 #include "text/hud_objects.h"
 #include "text/space_text.h"
 
@@ -27,7 +28,7 @@ void Tmainform::GLFullScreenViewer1KeyPress(platform::TObject* Sender, char& Key
       GLPointLightPFXManager1->ColorOuter().SetColor(RandomColor());
       break;
     case ' ':
-      if (state_.Tick < 288) break;
+      if (state_.Tick < kFirstRandomTick) break;
       state_.RandomMode = true;
       GLTorus1->Material().FrontProperties().Diffuse().SetAlpha(0.0f);
       GLTorus1->SetVisible(false);

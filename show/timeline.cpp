@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "show/acts.h"
 #include "show/captions.h"
 #include "show/mainform.h"
 #include "show/single_math.h"
@@ -148,10 +149,10 @@ void Tmainform::RunSchedule() {
   if (t == 278 && GLHUDSprite1->Tag == 0) StopEmitterBeforeClosing();
   if (t == 281 && GLHUDSprite1->Tag == 1) StartClosing();
   if (t >= 282 && GLHUDSprite1->Tag == 2) ShowLogo();
-  for (int tick : {283, 288}) {
+  for (int tick : {283, kFirstRandomTick}) {
     if (CaptionDue(tick)) ShowScheduledCaption(tick);
   }
-  if (s.RandomMode && t >= 288) RandomModeRules();  // space starts it no earlier
+  if (s.RandomMode && t >= kFirstRandomTick) RandomModeRules();
 }
 
 // ---- The rows that do more than one thing, in the order of the schedule ----

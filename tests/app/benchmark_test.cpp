@@ -48,18 +48,6 @@ TEST(FrameStatsTest, MedianNearestRankP95WorstAndLateFrames) {
   EXPECT_EQ(app::Summarise({}).FramesPerSecond(), 0.0);
 }
 
-// The acts cover every tick from 0 on, in order, without gaps.
-TEST(FrameStatsTest, TheActsCoverTheShowInOrder) {
-  int next = 0;
-  for (const app::TAct& act : app::ShowActs()) {
-    SCOPED_TRACE(act.name);
-    EXPECT_EQ(act.firstTick, next);
-    EXPECT_LE(act.firstTick, act.lastTick);
-    next = act.lastTick == INT_MAX ? INT_MAX : act.lastTick + 1;
-  }
-  EXPECT_EQ(next, INT_MAX);
-}
-
 // One row per act that has frames, by the tick a frame was drawn on; then the whole run.
 TEST(FrameStatsTest, TheTableHasARowForEachActWithFramesThenTheWholeRun) {
   app::TFrameTimes times;

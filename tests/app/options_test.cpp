@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options.h"
+#include "show/acts.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(Options, ReadsTheViewingAndDiagnosticOptions) {
   EXPECT_TRUE(o.byObject);
   EXPECT_TRUE(o.version);
   EXPECT_TRUE(o.Headless()) << "a benchmark without --window runs offscreen";
-  EXPECT_EQ(o.EndTick(), 295);
+  EXPECT_EQ(o.EndTick(), app::kShowEndTick);
   EXPECT_FALSE(ParseOptions({"--benchmark", "--window"}).Headless());
 }
 
@@ -109,7 +110,7 @@ TEST(Options, ReadsTheVideosEncoding) {
 }
 
 TEST(Options, ARecordingEndsAfterTheOfferOfRandomModeUnlessToldOtherwise) {
-  EXPECT_EQ(ParseOptions({"--record", "a.mp4"}).EndTick(), 295);
+  EXPECT_EQ(ParseOptions({"--record", "a.mp4"}).EndTick(), app::kShowEndTick);
   EXPECT_EQ(ParseOptions({"--record", "a.mp4", "--until", "30"}).EndTick(), 30);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/cadencer.h"
 #include "platform/fullscreen_viewer.h"
 #include "platform/torus.h"
+#include "show/acts.h"
 #include "text/hud_objects.h"
 #include "text/space_text.h"
 
@@ -77,7 +78,7 @@ class KeysTest : public app::testing::FormTest {
     };
   }
 
-  // The end of the show as tick 288 leaves it, with the point lights swinging.
+  // The end of the show as the offer of random mode leaves it, with the point lights swinging.
   static void AsAtTheEndOfTheShow(app::Tmainform& form, int tick) {
     form.State().Tick = tick;
     form.State().BoostEnd = 10000;
@@ -137,7 +138,7 @@ TEST_F(KeysTest, ITogglesTheInformationLine) {
 
 TEST_F(KeysTest, SpaceBeforeTick288DoesNothing) {
   app::Tmainform form(application, player, random);
-  AsAtTheEndOfTheShow(form, 287);
+  AsAtTheEndOfTheShow(form, app::kFirstRandomTick - 1);
   const auto before = Observe(form);
   Press(form, ' ');
   EXPECT_EQ(Observe(form), before);
@@ -147,7 +148,7 @@ TEST_F(KeysTest, SpaceBeforeTick288DoesNothing) {
 
 TEST_F(KeysTest, SpaceFromTick288StartsRandomModeAndAgainRepeatsEveryStep) {
   app::Tmainform form(application, player, random);
-  AsAtTheEndOfTheShow(form, 288);
+  AsAtTheEndOfTheShow(form, app::kFirstRandomTick);
   const std::map<std::string, std::string> randomModeStart = {
       {"title.ambient", Observe(form).at("title.ambient")},
       {"pl.inner", Observe(form).at("pl.inner")},

@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/freeform.h"
 #include "platform/fullscreen_viewer.h"
+#include "show/acts.h"
 #include "text/hud_objects.h"
 #include "text/space_text.h"
 
@@ -261,12 +262,12 @@ TEST_F(MainformTest, TheTunesFollowTheTimeline) {
 TEST_F(MainformTest, SpaceStartsRandomModeFromTick288Only) {
   app::Tmainform form(application, player, random);
   char space = ' ';
-  form.State().Tick = 287;
+  form.State().Tick = app::kFirstRandomTick - 1;
   form.GLFullScreenViewer1KeyPress(form.GLFullScreenViewer1, space);
   EXPECT_FALSE(form.State().RandomMode);
   EXPECT_TRUE(player.calls.empty());
 
-  form.State().Tick = 288;
+  form.State().Tick = app::kFirstRandomTick;
   form.GLFullScreenViewer1KeyPress(form.GLFullScreenViewer1, space);
   EXPECT_TRUE(form.State().RandomMode);
   EXPECT_EQ(form.State().BoostEnd, 0);

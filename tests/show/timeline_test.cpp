@@ -24,6 +24,7 @@
 #include "platform/sprite.h"
 #include "platform/torus.h"
 #include "scheduled_captions.h"
+#include "show/acts.h"
 #include "text/hud_objects.h"
 #include "text/space_text.h"
 
@@ -1040,9 +1041,9 @@ TEST_F(RandomModeTest, TheRandomRulesRunOnlyInRandomModeFromTick288) {
   const Plan randomRules = Plan{{720, 6, 719}, {600, 2, 599}};
   const Plan to290 = Reals(kFountainOneDraws) + Plan{NotZero(120)};
   const Plan from291 = to290 + Plan{NotZero(120)};
-  const Row rows[] = {{true, 287, to290},
-                      {true, 288, to290 + randomRules},
-                      {false, 288, to290},
+  const Row rows[] = {{true, app::kFirstRandomTick - 1, to290},
+                      {true, app::kFirstRandomTick, to290 + randomRules},
+                      {false, app::kFirstRandomTick, to290},
                       {false, 300, from291},
                       {true, 300, from291 + randomRules}};
   for (const Row& row : rows) {
