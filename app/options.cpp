@@ -97,8 +97,8 @@ struct TOptionSpec {
 // An option whose value is a file or folder, kept as given until ResolvePaths.
 TOptionSpec PathOption(const char* name, const char* value, TOptionGroup group, std::string help,
                        std::string TOptions::*path) {
-  return {name, value, group, std::move(help), [path](TOptions& o, const std::string& v) { o.*path = v; },
-          path};
+  return {name, value, group, std::move(help),
+          [path](TOptions& o, const std::string& v) { o.*path = v; }, path};
 }
 
 const std::vector<TOptionSpec>& OptionTable() {
