@@ -4,7 +4,6 @@
 // second.
 
 #include <climits>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "app/object_costs.h"
 #include "app/options.h"
+#include "platform/listeners.h"
 
 namespace platform {
 class TClock;
@@ -84,12 +84,12 @@ class TBenchmark {
   Tmainform& form_;
   TOptions options_;
   platform::TClock& wallClock_;
-  std::function<void()> previousHook_;
   double lastFrame_ = -1.0;
   bool stopRequested_ = false;
   TFrameTimes times_;
   std::unique_ptr<TObjectCosts> objectCosts_;
   std::unique_ptr<TObjectProbe> probe_;
+  platform::TListenerHandle afterRender_;  // last: removed before what it fills goes
 };
 
 }  // namespace app

@@ -86,10 +86,10 @@ class ViewerFrame : public ::testing::Test {
   TImage Draw(int width, int height) {
     platform::TGLFullScreenViewer::SetOutputSize(width, height);
     TImage image;
-    viewer.OnAfterRender = [&] {
+    const platform::TListenerHandle reading = viewer.AddAfterRenderListener([&] {
       image = {viewer.OutputWidth(), viewer.OutputHeight(),
                platform::ReadFramebufferRGBA(viewer.OutputWidth(), viewer.OutputHeight())};
-    };
+    });
     viewer.Activate();
     viewer.Paint();
     viewer.Deactivate();
