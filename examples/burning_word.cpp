@@ -28,8 +28,9 @@
 #include "platform/clock.h"
 #include "platform/dummy_cube.h"
 #include "platform/fullscreen_viewer.h"
-#include "platform/offscreen_context.h"
+#include "platform/png_codec.h"
 #include "platform/random.h"
+#include "platform/read_back.h"
 #include "platform/world.h"
 #include "text/space_text.h"
 

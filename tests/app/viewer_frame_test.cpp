@@ -11,7 +11,7 @@
 #include "platform/camera.h"
 #include "platform/clock.h"
 #include "platform/fullscreen_viewer.h"
-#include "platform/offscreen_context.h"
+#include "platform/read_back.h"
 #include "platform/torus.h"
 #include "platform/world.h"
 #include "support/image_compare.h"
