@@ -9,6 +9,8 @@
 #include "platform/gl.h"
 #include "platform/gl_handles.h"
 #include "platform/os/environment.h"
+#include "platform/presentation/frame_pacer.h"
+#include "platform/presentation/video_subsystem.h"
 #include "platform/presentation/viewer_input.h"
 #include "platform/world.h"
 
@@ -35,7 +37,10 @@ TViewerPresentation TGLFullScreenViewer::Presentation() { return g_presentation;
 void TGLFullScreenViewer::SetOutputSize(int width, int height) { g_outputSize = {width, height}; }
 
 TGLFullScreenViewer::TGLFullScreenViewer(TApplication& app, std::string name)
-    : TComponent(std::move(name)), app_(app), pacer_(app.Clock()) {
+    : TComponent(std::move(name)),
+      app_(app),
+      video_(std::make_unique<TVideoSubsystem>()),
+      pacer_(std::make_unique<TFramePacer>(app.Clock())) {
   buffer_.OnChange = [this] { Invalidate(); };
 }
 
@@ -46,7 +51,7 @@ TPresentation& TGLFullScreenViewer::Backend() {
   return *backend_;
 }
 
-bool TGLFullScreenViewer::EnsureVideo() { return video_.Open(Backend().Displayed()); }
+bool TGLFullScreenViewer::EnsureVideo() { return video_->Open(Backend().Displayed()); }
 
 void TGLFullScreenViewer::SetCamera(TGLCamera* camera) {
   if (camera == camera_) return;
@@ -74,7 +79,7 @@ void TGLFullScreenViewer::UseCurrentResolution() {
 
 void TGLFullScreenViewer::Activate() {
   if (Active()) return;
-  if (!EnsureVideo()) throw std::runtime_error(video_.Error());
+  if (!EnsureVideo()) throw std::runtime_error(video_->Error());
   TPresentation& backend = Backend();
   TPresentationRequest request;
   request.showSize = {width_, height_};
@@ -99,7 +104,7 @@ void TGLFullScreenViewer::Activate() {
   // Where the swap cannot wait for the retrace, frames are paced from the clock instead,
   // so that the per-frame animation keeps its designed speed.
   const bool swapSynced = VSync == vsmSync && backend.WaitForRetrace();
-  pacer_.Start(1.0 / backend.RefreshRate(), swapSynced);
+  pacer_->Start(1.0 / backend.RefreshRate(), swapSynced);
 
   if (Cursor == -1) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -200,14 +205,14 @@ void TGLFullScreenViewer::Paint() {
     ClearBars(frame_, outputWidth_, outputHeight_);
     if (onSlot) {
       glFlush();
-      pacer_.Pace(shown);
+      pacer_->Pace(shown);
     }
     afterRender_.Notify();
     backend_->Present();
   } else if (FrameDisplay == fdUnseen) {
     afterRender_.Notify();
   }
-  if (!onSlot) pacer_.Pace(shown);
+  if (!onSlot) pacer_->Pace(shown);
 }
 
 void TGLFullScreenViewer::SetDiscarding(bool discard) {

@@ -18,14 +18,14 @@
 #include "platform/application.h"
 #include "platform/listeners.h"
 #include "platform/output_frame.h"
-#include "platform/presentation/frame_pacer.h"
 #include "platform/presentation/presentation.h"
-#include "platform/presentation/video_subsystem.h"
 #include "platform/scene_buffer.h"
 
 namespace platform {
 
+class TFramePacer;
 class TGLCamera;
+class TVideoSubsystem;
 struct TViewerInput;
 
 enum TVSyncMode { vsmSync, vsmNoSync };
@@ -132,10 +132,10 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   int width_ = 800;
   int height_ = 600;
   int pixelDepth_ = 32;
-  TVideoSubsystem video_;
+  std::unique_ptr<TVideoSubsystem> video_;
   std::unique_ptr<TPresentation> backend_;
   bool open_ = false;
-  TFramePacer pacer_;
+  std::unique_ptr<TFramePacer> pacer_;
   bool invalid_ = true;
   long long paintedStep_ = -1;  // the scene's progress pass the latest frame showed
   int outputWidth_ = 0;
