@@ -27,7 +27,9 @@ TGLWindow::~TGLWindow() {
 
 void TGLWindow::CreateContext() {
   context_ = SDL_GL_CreateContext(window_);
-  if (!context_) throw std::runtime_error(std::string("Failed to create RenderingContext: ") + SDL_GetError());
+  if (!context_) {
+    throw std::runtime_error(std::string("Failed to create RenderingContext: ") + SDL_GetError());
+  }
 }
 
 TPixelSize TGLWindow::DrawableSize() const {
