@@ -95,9 +95,7 @@ std::string TFrameTimes::Table() const {
 
 TBenchmark::TBenchmark(Tmainform& form, const TOptions& options, platform::TClock& wallClock)
     : form_(form), options_(options), wallClock_(wallClock) {
-  auto& hook = form_.GLFullScreenViewer1->OnAfterRender;
-  previousHook_ = hook;
-  hook = [this] { AfterRender(); };
+  afterRender_ = form_.GLFullScreenViewer1->AddAfterRenderListener([this] { AfterRender(); });
   if (options.byObject) {
     objectCosts_ = std::make_unique<TObjectCosts>();
     probe_ = std::make_unique<TObjectProbe>(*objectCosts_, wallClock_);
@@ -106,12 +104,10 @@ TBenchmark::TBenchmark(Tmainform& form, const TOptions& options, platform::TCloc
 }
 
 TBenchmark::~TBenchmark() {
-  form_.GLFullScreenViewer1->OnAfterRender = previousHook_;
   if (probe_) form_.GLFullScreenViewer1->Buffer().Probe = nullptr;
 }
 
 void TBenchmark::AfterRender() {
-  if (previousHook_) previousHook_();
   // The renderer may still be drawing when the commands are all issued; a frame's time is
   // the time until its pixels are done.
   glFinish();

@@ -3,13 +3,14 @@
 // taken, summed up per act of the show, to see whether a machine keeps up with 60 frames a
 // second.
 
-#include <functional>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/object_costs.h"
 #include "app/options.h"
+#include "platform/listeners.h"
 #include "show/acts.h"
 
 namespace platform {
@@ -76,12 +77,12 @@ class TBenchmark {
   Tmainform& form_;
   TOptions options_;
   platform::TClock& wallClock_;
-  std::function<void()> previousHook_;
   double lastFrame_ = -1.0;
   bool stopRequested_ = false;
   TFrameTimes times_;
   std::unique_ptr<TObjectCosts> objectCosts_;
   std::unique_ptr<TObjectProbe> probe_;
+  platform::TListenerHandle afterRender_;  // last: removed before what it fills goes
 };
 
 }  // namespace app

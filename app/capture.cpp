@@ -83,9 +83,9 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
                                                 platform::os::IsTerminal(stderr));
   }
   interruption_ = std::make_unique<platform::os::TInterruptWatch>();
-  form_.GLFullScreenViewer1->OnAfterRender = [this] { AfterRender(); };
-  // The frames before --from are never shown, so they reach no OnAfterRender: the seek is
-  // followed on the clock's progress, which every frame makes.
+  afterRender_ = form_.GLFullScreenViewer1->AddAfterRenderListener([this] { AfterRender(); });
+  // The frames before --from are never shown, so they reach no after-render listener: the
+  // seek is followed on the clock's progress, which every frame makes.
   auto& progress = form_.GLCadencer1->OnProgress;
   progress = [this, handler = progress](platform::TObject* sender, double delta, double time) {
     if (handler) handler(sender, delta, time);
@@ -93,9 +93,7 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
   };
 }
 
-TCapture::~TCapture() {
-  form_.GLFullScreenViewer1->OnAfterRender = nullptr;
-}
+TCapture::~TCapture() = default;
 
 bool TCapture::Started() const {
   return options_.fromFrame > 0 ? FrameIndex() >= options_.fromFrame

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/listeners.h"
 #include "platform/os/interrupt.h"
 
 namespace audio {
@@ -71,6 +72,7 @@ class TCapture {
   bool stopRequested_ = false;
   int interruptedBy_ = 0;
   int interruptedAt_ = 0;
+  platform::TListenerHandle afterRender_;  // last: removed before the outputs go
 };
 
 }  // namespace app

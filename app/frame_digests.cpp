@@ -5,7 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/offscreen_context.h"
+#include "platform/read_back.h"
 
 namespace app {
 

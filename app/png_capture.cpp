@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 #include "platform/os/output_file.h"
-#include "platform/offscreen_context.h"
+#include "platform/png_codec.h"
+#include "platform/read_back.h"
 
 namespace app {
 

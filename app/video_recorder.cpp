@@ -10,10 +10,10 @@
 
 #include "app/ffmpeg_process.h"
 #include "app/media_check.h"
-#include "platform/offscreen_context.h"
 #include "platform/os/files.h"
 #include "platform/os/interrupt.h"
 #include "platform/os/process.h"
+#include "platform/read_back.h"
 
 namespace app {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/frame_queue.h"
 #include "platform/os/output_file.h"
-#include "platform/offscreen_context.h"
+#include "platform/read_back.h"
 
 namespace app {
 

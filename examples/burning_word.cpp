@@ -28,8 +28,9 @@
 #include "platform/clock.h"
 #include "platform/dummy_cube.h"
 #include "platform/fullscreen_viewer.h"
-#include "platform/offscreen_context.h"
+#include "platform/png_codec.h"
 #include "platform/random.h"
+#include "platform/read_back.h"
 #include "platform/world.h"
 #include "text/space_text.h"
 
@@ -143,9 +144,11 @@ struct TBurningWordScene {
   platform::TGLFullScreenViewer viewer;
 };
 
-// Saves the first frame drawn at or after kCaptureTime, then ends the run.
-void CaptureOnce(platform::TApplication& app, TBurningWordScene& scene, const std::string& path) {
-  scene.viewer.OnAfterRender = [&app, &scene, path, done = false]() mutable {
+// Saves the first frame drawn at or after kCaptureTime, then ends the run; for as long as the
+// handle returned is kept.
+platform::TListenerHandle CaptureOnce(platform::TApplication& app, TBurningWordScene& scene,
+                                      const std::string& path) {
+  return scene.viewer.AddAfterRenderListener([&app, &scene, path, done = false]() mutable {
     if (done || scene.cadencer.CurrentTime() < kCaptureTime) return;
     done = true;
     const auto pixels = platform::ReadFramebufferRGBA(kWidth, kHeight);
@@ -154,7 +157,7 @@ void CaptureOnce(platform::TApplication& app, TBurningWordScene& scene, const st
       std::exit(EXIT_FAILURE);
     }
     app.PostMessage([&scene] { scene.viewer.Deactivate(); });
-  };
+  });
 }
 
 int Run(const TArguments& arguments) {
@@ -176,7 +179,8 @@ int Run(const TArguments& arguments) {
   scene.viewer.OnKeyPress = [&app, &scene](platform::TObject*, char& key) {
     if (key == 27) app.PostMessage([&scene] { scene.viewer.Deactivate(); });
   };
-  if (capture) CaptureOnce(app, scene, arguments.capturePath);
+  platform::TListenerHandle capturing;
+  if (capture) capturing = CaptureOnce(app, scene, arguments.capturePath);
 
   audio::OpenMptPlayer player;
   std::vector<char> module;

@@ -5,31 +5,30 @@
 // a close request) destroys the context, releases the window and restores the desktop.
 //
 // Besides the full-screen presentation it can go full screen at the desktop's own mode, show
-// a resizable window, or render with no display at all (captures): the choice is made once,
-// before activation, by the program's options. Whatever the output's size, the show keeps
-// its own shape: it is drawn natively into the largest centred frame of that shape, and the
-// rest of the output is black (platform/output_frame.h).
+// a resizable window, or render with no display at all (captures): the program's options
+// choose before the first viewer opens, and a viewer keeps the backend it first needed
+// (platform/presentation/). Whatever the output's size, the show keeps its own shape: it is
+// drawn natively into the largest centred frame of that shape, and the rest of the output is
+// black (platform/output_frame.h).
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/application.h"
+#include "platform/listeners.h"
 #include "platform/output_frame.h"
+#include "platform/presentation/presentation.h"
 #include "platform/scene_buffer.h"
 
 namespace platform {
 
+class TFramePacer;
 class TGLCamera;
+class TVideoSubsystem;
+struct TViewerInput;
 
 enum TVSyncMode { vsmSync, vsmNoSync };
-enum TViewerPresentation {
-  vpFullScreen,  // mode switch where one is needed, borderless full-screen window
-  vpDesktop,     // full screen at the desktop's own mode, never a switch
-  vpWindow,      // a resizable window (the output size, or Width x Height) on the desktop
-  vpHeadless     // an offscreen surface of the output size; nothing is shown
-};
 
 // What a repaint does with the frame. A show started part-way is advanced to its starting
 // point with frames that are paced by the clock alone and never shown (fdOffscreenOnly). They
@@ -42,18 +41,6 @@ enum TViewerPresentation {
 enum TFrameDisplay { fdShown, fdOffscreenOnly, fdUnseen };
 
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
-
-// A display mode as the window system lists it (a 32-bit mode may be listed at 24 bits: the
-// padding byte is not counted).
-struct TDisplayModeInfo {
-  int width;
-  int height;
-  int bitsPerPixel;
-};
-// The index of the smallest listed mode at least width x height at `depth` bits or more;
-// of two as large, the one of fewer bits. -1 when none fits.
-int ChooseDisplayMode(const std::vector<TDisplayModeInfo>& modes, int width, int height,
-                      int depth);
 
 class TGLFullScreenViewer : public TComponent, public TMessageSource {
  public:
@@ -99,7 +86,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   // not be made); the display is left as it was then.
   void Activate();
   void Deactivate();
-  bool Active() const { return window_ != nullptr; }
+  bool Active() const { return open_; }
   // Between a window and full screen (what Alt+Enter does): back at the mode the show's
   // full screen switched to, or at the desktop's mode when it started at the desktop's or
   // in a window; nothing without a display. Ending gives the desktop its mode back from
@@ -112,9 +99,11 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   const TOutputFrame& Frame() const { return frame_; }
 
   TKeyPressEvent OnKeyPress;
-  // Runs after each frame is rendered, before it is shown (captures read pixels here), and
-  // after each fdUnseen frame.
-  std::function<void()> OnAfterRender;
+  // Called after each frame is rendered, before it is shown (captures read pixels here), and
+  // after each fdUnseen frame; in the order added, for as long as the handle is kept.
+  [[nodiscard]] TListenerHandle AddAfterRenderListener(std::function<void()> listener) {
+    return afterRender_.Add(std::move(listener));
+  }
 
   // Marks the window for a repaint.
   void Invalidate() { invalid_ = true; }
@@ -128,16 +117,13 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // The backend of the presentation in force when it is first needed, kept from then on.
+  TPresentation& Backend();
   bool EnsureVideo();
-  // The window's size: the one asked for, shrunk to the largest of its shape that fits on
-  // the screen with its borders.
-  TPixelSize WindowSize(TPixelSize borders) const;
-  void FitWindowOnScreen();
   // Throws when the GL cannot render an output of that size.
   void CheckOutputSize(int width, int height) const;
+  void HandleInput(const TViewerInput& input);
   void DeliverKey(char key);
-  void ClearBars() const;
-  void PaceFrame();
   void SetDiscarding(bool discard);
 
   TApplication& app_;
@@ -146,25 +132,17 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   int width_ = 800;
   int height_ = 600;
   int pixelDepth_ = 32;
-  double framePeriod_ = 1.0 / 60.0;
-  double nextFrame_ = 0.0;
-  bool swapSynced_ = false;
+  std::unique_ptr<TVideoSubsystem> video_;
+  std::unique_ptr<TPresentation> backend_;
+  bool open_ = false;
+  std::unique_ptr<TFramePacer> pacer_;
   bool invalid_ = true;
   long long paintedStep_ = -1;  // the scene's progress pass the latest frame showed
-  void* window_ = nullptr;
-  void* context_ = nullptr;
-  bool modeSwitched_ = false;
-  bool videoReady_ = false;
-  std::string videoError_;
-  bool windowedOnce_ = false;  // the window has had a windowed size of its own
-  TPixelSize windowedSize_;    // and this was it, at this place, when it last went full screen
-  int windowedX_ = 0;
-  int windowedY_ = 0;
-  bool fitPending_ = false;    // its borders are not known yet
   int outputWidth_ = 0;
   int outputHeight_ = 0;
   TOutputFrame frame_;
   bool discarding_ = false;  // GL_RASTERIZER_DISCARD is on in the context
+  TListeners afterRender_;
 };
 
 }  // namespace platform

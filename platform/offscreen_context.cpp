@@ -2,16 +2,12 @@
 
 #include <SDL.h>
 
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "platform/gl.h"
 #include "platform/gl_handles.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#include <stb_image.h>
+#include "platform/read_back.h"
 
 namespace platform {
 
@@ -46,66 +42,6 @@ TGLOffscreenContext::~TGLOffscreenContext() {
 
 std::vector<std::uint8_t> TGLOffscreenContext::ReadPixels() const {
   return ReadFramebufferRGBA(width_, height_);
-}
-
-std::vector<std::uint8_t> ReadFramebufferRGBA(int width, int height) {
-  glFinish();
-  std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  std::vector<std::uint8_t> topDown(bottomUp.size());
-  const std::size_t row = static_cast<std::size_t>(width) * 4;
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(&topDown[static_cast<std::size_t>(y) * row],
-                &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
-  }
-  return topDown;
-}
-
-TPixelOrder NativePixelOrder() {
-  GLint format = 0, type = 0;
-  glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &format);
-  glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &type);
-  return format == GL_RGBA && type == GL_UNSIGNED_BYTE ? poRGBA : poBGRA;
-}
-
-void ReadFramebufferBottomUp(int width, int height, TPixelOrder order, std::uint8_t* out) {
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, order == poRGBA ? GL_RGBA : GL_BGRA,
-               GL_UNSIGNED_BYTE, out);
-}
-
-std::vector<std::uint8_t> EncodePNG(int width, int height, const std::vector<std::uint8_t>& rgba) {
-  int size = 0;
-  unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &size);
-  if (!png) return {};
-  std::vector<std::uint8_t> bytes(png, png + size);
-  STBIW_FREE(png);
-  return bytes;
-}
-
-bool WritePNG(const std::string& path, int width, int height,
-              const std::vector<std::uint8_t>& rgba) {
-  const std::vector<std::uint8_t> png = EncodePNG(width, height, rgba);
-  if (png.empty()) return false;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  // A full disk may show only when the buffered bytes go out, at the close.
-  const bool closed = std::fclose(file) == 0;
-  return written && closed;
-}
-
-std::vector<std::uint8_t> ReadPNG(const std::string& path, int& width, int& height) {
-  int channels = 0;
-  stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
-  if (!data) {
-    width = height = 0;
-    return {};
-  }
-  std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(width) * height * 4);
-  stbi_image_free(data);
-  return pixels;
 }
 
 }  // namespace platform

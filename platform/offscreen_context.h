@@ -3,7 +3,6 @@
 // SDL's offscreen video driver it needs no display at all.
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace platform {
@@ -27,27 +26,5 @@ class TGLOffscreenContext {
   void* window_ = nullptr;
   void* context_ = nullptr;
 };
-
-// Reads back the current framebuffer's w x h pixels as RGBA, top row first.
-std::vector<std::uint8_t> ReadFramebufferRGBA(int width, int height);
-
-// The byte order the current framebuffer is read back in without conversion.
-enum TPixelOrder { poRGBA, poBGRA };
-TPixelOrder NativePixelOrder();
-
-// Reads the current framebuffer's w x h pixels into `out` (w * h * 4 bytes) as GL keeps them:
-// bottom row first, in `order`. In its NativePixelOrder nothing is converted or flipped,
-// which makes it the cheapest read-back for a consumer that can take that order (a video
-// encoder can).
-void ReadFramebufferBottomUp(int width, int height, TPixelOrder order, std::uint8_t* out);
-
-// RGBA pixels (top row first) as the bytes of a PNG file; empty if they cannot be encoded.
-std::vector<std::uint8_t> EncodePNG(int width, int height, const std::vector<std::uint8_t>& rgba);
-// Writes RGBA pixels (top row first) as a PNG; false when any byte could not be written
-// (errno then says why).
-bool WritePNG(const std::string& path, int width, int height,
-              const std::vector<std::uint8_t>& rgba);
-// Reads a PNG as RGBA (top row first); empty pixels when unreadable.
-std::vector<std::uint8_t> ReadPNG(const std::string& path, int& width, int& height);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/assert.h"
+#include "platform/gl.h"
 
 namespace platform {
 
@@ -31,6 +32,23 @@ TOutputFrame FitOutputFrame(int outputWidth, int outputHeight, int designWidth,
   frame.x = (outputWidth - frame.width) / 2;
   frame.y = (outputHeight - frame.height) / 2;
   return frame;
+}
+
+void ClearBars(const TOutputFrame& frame, int outputWidth, int outputHeight) {
+  const TOutputFrame& f = frame;
+  if (f.width == outputWidth && f.height == outputHeight) return;
+  glClearColor(0, 0, 0, 1);
+  glEnable(GL_SCISSOR_TEST);
+  const auto bar = [](int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    glScissor(x, y, w, h);
+    glClear(GL_COLOR_BUFFER_BIT);
+  };
+  bar(0, 0, f.x, outputHeight);
+  bar(f.x + f.width, 0, outputWidth - f.x - f.width, outputHeight);
+  bar(0, 0, outputWidth, f.y);
+  bar(0, f.y + f.height, outputWidth, outputHeight - f.y - f.height);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 TPixelSize FitInside(TPixelSize wanted, TPixelSize available) {

@@ -22,6 +22,9 @@ struct TOutputFrame {
 // outputHeight; exactly the output (scale 1) when the two sizes are the same.
 TOutputFrame FitOutputFrame(int outputWidth, int outputHeight, int designWidth,
                             int designHeight);
+// Clears the current framebuffer outside the frame to black: the scene's clear covers the
+// whole output in its background colour, whatever that colour is.
+void ClearBars(const TOutputFrame& frame, int outputWidth, int outputHeight);
 
 // The largest size of the shape of width x height that fits into the available area; the
 // size itself when it fits already.

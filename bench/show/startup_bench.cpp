@@ -28,7 +28,8 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     platform::TRandom random;
     app::Tmainform form(application, player, random);
     form.SetFixedSeed(1);
-    form.GLFullScreenViewer1->OnAfterRender = [&form] { form.RequestStop(); };
+    const platform::TListenerHandle stop =
+        form.GLFullScreenViewer1->AddAfterRenderListener([&form] { form.RequestStop(); });
     form.FormCreate(&form);
     form.FormDestroy(&form);
   }

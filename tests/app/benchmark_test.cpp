@@ -150,12 +150,13 @@ TEST(ObjectCostsTest, AveragesEachObjectOverTheFramesOfItsAct) {
 
 class BenchmarkTest : public app::testing::FormTest {};
 
-// On the virtual clock every frame takes exactly one 60 Hz slot of it; the hook that was on
-// the viewer still runs on every frame and gets its place back afterwards.
-TEST_F(BenchmarkTest, TimesEveryFrameAfterTheHookThatWasThere) {
+// On the virtual clock every frame takes exactly one 60 Hz slot of it; a listener added
+// before still hears of every frame, and stays after the benchmark has gone.
+TEST_F(BenchmarkTest, TimesEveryFrameAfterTheListenerThatWasThere) {
   app::Tmainform form(application, player, random);
   int earlierHookFrames = 0;
-  form.GLFullScreenViewer1->OnAfterRender = [&] { ++earlierHookFrames; };
+  const platform::TListenerHandle earlier =
+      form.GLFullScreenViewer1->AddAfterRenderListener([&] { ++earlierHookFrames; });
   app::TOptions options;
   options.benchmark = true;
   options.captureDir = "unused";  // headless: the run is ended by the test
@@ -172,7 +173,10 @@ TEST_F(BenchmarkTest, TimesEveryFrameAfterTheHookThatWasThere) {
     EXPECT_EQ(frames + 1, earlierHookFrames);  // the first frame only starts the timing
     EXPECT_NEAR(all.median, 1000.0 / 60, 1e-6);
   }
-  form.GLFullScreenViewer1->OnAfterRender();
+  // One more frame, with the benchmark gone: the earlier listener alone hears of it.
+  form.GLFullScreenViewer1->Activate();
+  form.GLFullScreenViewer1->Paint();
+  form.GLFullScreenViewer1->Deactivate();
   EXPECT_EQ(earlierHookFrames, frames + 2);
 }
 

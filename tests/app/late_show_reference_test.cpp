@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/offscreen_context.h"
+#include "platform/png_codec.h"
 #include "support/reference_frames.h"
 #include "support/whole_program.h"
 

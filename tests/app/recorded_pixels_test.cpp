@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/offscreen_context.h"
+#include "platform/png_codec.h"
 #include "support/image_compare.h"
 #include "support/whole_program.h"
 

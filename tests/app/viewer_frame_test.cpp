@@ -11,7 +11,7 @@
 #include "platform/camera.h"
 #include "platform/clock.h"
 #include "platform/fullscreen_viewer.h"
-#include "platform/offscreen_context.h"
+#include "platform/read_back.h"
 #include "platform/torus.h"
 #include "platform/world.h"
 #include "support/image_compare.h"
@@ -86,10 +86,10 @@ class ViewerFrame : public ::testing::Test {
   TImage Draw(int width, int height) {
     platform::TGLFullScreenViewer::SetOutputSize(width, height);
     TImage image;
-    viewer.OnAfterRender = [&] {
+    const platform::TListenerHandle reading = viewer.AddAfterRenderListener([&] {
       image = {viewer.OutputWidth(), viewer.OutputHeight(),
                platform::ReadFramebufferRGBA(viewer.OutputWidth(), viewer.OutputHeight())};
-    };
+    });
     viewer.Activate();
     viewer.Paint();
     viewer.Deactivate();

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/offscreen_context.h"
+#include "platform/png_codec.h"
 #include "support/image_compare.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/gl.h"
 #include "platform/offscreen_context.h"
+#include "platform/read_back.h"
 
 namespace {
 

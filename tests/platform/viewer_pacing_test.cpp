@@ -48,7 +48,8 @@ TEST(ViewerPacing, AWindowShowsEachFrameOnItsSlot) {
   // Frames paced by the clock, as where the swap cannot wait for the screen.
   viewer.VSync = platform::vsmNoSync;
   std::vector<double> shown;
-  viewer.OnAfterRender = [&] { shown.push_back(clock.Now()); };
+  const platform::TListenerHandle showing =
+      viewer.AddAfterRenderListener([&] { shown.push_back(clock.Now()); });
   viewer.Activate();
   const double start = clock.Now();
   const double period = 1.0 / 60.0;
@@ -90,7 +91,8 @@ TEST(ViewerPacing, OnTheGridEachStepGetsOneFrame) {
     long long progresses;
   };
   std::vector<TFrame> frames;
-  viewer.OnAfterRender = [&] { frames.push_back({clock.Step(), world.Steps()}); };
+  const platform::TListenerHandle painting =
+      viewer.AddAfterRenderListener([&] { frames.push_back({clock.Step(), world.Steps()}); });
   viewer.Activate();
   // Bounded: with the clock stopped the loop would go on for ever.
   for (int turn = 0; turn < 1000 && clock.Step() < 120; ++turn) application.ProcessMessages();

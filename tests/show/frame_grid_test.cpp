@@ -31,9 +31,8 @@ TEST_F(FrameGridTest, FrameKShowsTheShowAtKSixtiethsAndTheTimersEventsByThen) {
     progress(sender, delta, now);
     progressTime = now;
   };
-  form.GLFullScreenViewer1->OnAfterRender = [&] {
-    painted.push_back({grid.Step(), progressTime, form.State().Tick});
-  };
+  const platform::TListenerHandle painting = form.GLFullScreenViewer1->AddAfterRenderListener(
+      [&] { painted.push_back({grid.Step(), progressTime, form.State().Tick}); });
   struct TEvent {
     long long step;
     int tick;

@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/freeform.h"
 #include "platform/fullscreen_viewer.h"
+#include "platform/presentation/display_modes.h"
 #include "show/acts.h"
 #include "text/hud_objects.h"
 #include "text/space_text.h"

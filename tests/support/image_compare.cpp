@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/offscreen_context.h"
+#include "platform/png_codec.h"
 
 namespace testsupport {
 

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/offscreen_context.h"
+#include "platform/png_codec.h"
 #include "support/image_compare.h"
 #include "support/reference_tolerances.h"
 #include "support/whole_program.h"

@@ -10,6 +10,7 @@
 #include "platform/dummy_cube.h"
 #include "platform/offscreen_context.h"
 #include "platform/picture.h"
+#include "platform/png_codec.h"
 #include "platform/scene_buffer.h"
 #include "platform/world.h"
 #include "support/image_compare.h"
