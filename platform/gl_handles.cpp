@@ -46,87 +46,37 @@ GLuint TGLContextHandle::Release() {
   return live;
 }
 
-TGLTextureHandle& TGLTextureHandle::operator=(TGLTextureHandle&& other) noexcept {
-  if (this != &other) {
-    DestroyHandle();
-    TGLContextHandle::operator=(std::move(other));
-  }
-  return *this;
-}
-
-void TGLTextureHandle::AllocateHandle() {
-  DestroyHandle();
+GLuint TGLTextureKind::Create() {
   GLuint name = 0;
   glGenTextures(1, &name);
   INTRO_ASSERT(name != 0, "glGenTextures gave no texture name");
-  Adopt(name);
+  return name;
 }
+void TGLTextureKind::Delete(GLuint name) { glDeleteTextures(1, &name); }
 
-void TGLTextureHandle::DestroyHandle() {
-  if (GLuint name = Release()) glDeleteTextures(1, &name);
-}
-
-TGLListHandle& TGLListHandle::operator=(TGLListHandle&& other) noexcept {
-  if (this != &other) {
-    DestroyHandle();
-    count_ = std::exchange(other.count_, 0);
-    TGLContextHandle::operator=(std::move(other));
-  }
-  return *this;
-}
-
-void TGLListHandle::AllocateHandle(GLsizei count) {
-  DestroyHandle();
+GLuint TGLListKind::Create(GLsizei count) {
   const GLuint base = glGenLists(count);
   INTRO_ASSERT(base != 0, "glGenLists gave no display lists");
-  count_ = count;
-  Adopt(base);
+  Count = count;
+  return base;
 }
+void TGLListKind::Delete(GLuint base) { glDeleteLists(base, Count); }
 
-void TGLListHandle::DestroyHandle() {
-  if (GLuint base = Release()) glDeleteLists(base, count_);
-  count_ = 0;
-}
-
-TGLFramebufferHandle& TGLFramebufferHandle::operator=(TGLFramebufferHandle&& other) noexcept {
-  if (this != &other) {
-    DestroyHandle();
-    TGLContextHandle::operator=(std::move(other));
-  }
-  return *this;
-}
-
-void TGLFramebufferHandle::AllocateHandle() {
-  DestroyHandle();
+GLuint TGLFramebufferKind::Create() {
   GLuint name = 0;
   glGenFramebuffers(1, &name);
   INTRO_ASSERT(name != 0, "glGenFramebuffers gave no framebuffer name");
-  Adopt(name);
+  return name;
 }
+void TGLFramebufferKind::Delete(GLuint name) { glDeleteFramebuffers(1, &name); }
 
-void TGLFramebufferHandle::DestroyHandle() {
-  if (GLuint name = Release()) glDeleteFramebuffers(1, &name);
-}
-
-TGLRenderbufferHandle& TGLRenderbufferHandle::operator=(TGLRenderbufferHandle&& other) noexcept {
-  if (this != &other) {
-    DestroyHandle();
-    TGLContextHandle::operator=(std::move(other));
-  }
-  return *this;
-}
-
-void TGLRenderbufferHandle::AllocateHandle() {
-  DestroyHandle();
+GLuint TGLRenderbufferKind::Create() {
   GLuint name = 0;
   glGenRenderbuffers(1, &name);
   INTRO_ASSERT(name != 0, "glGenRenderbuffers gave no renderbuffer name");
-  Adopt(name);
+  return name;
 }
-
-void TGLRenderbufferHandle::DestroyHandle() {
-  if (GLuint name = Release()) glDeleteRenderbuffers(1, &name);
-}
+void TGLRenderbufferKind::Delete(GLuint name) { glDeleteRenderbuffers(1, &name); }
 
 TGLVirtualHandle& TGLVirtualHandle::operator=(TGLVirtualHandle&& other) noexcept {
   if (this != &other) {
