@@ -46,11 +46,22 @@ GLuint TGLContextHandle::Release() {
   return live;
 }
 
-GLuint TGLTextureKind::Create() {
+namespace {
+
+// One name from a glGen* call that fills an array; `gen` makes the call for one.
+template <class Gen>
+GLuint GenerateOne(Gen gen, const char* failure) {
   GLuint name = 0;
-  glGenTextures(1, &name);
-  INTRO_ASSERT(name != 0, "glGenTextures gave no texture name");
+  gen(&name);
+  INTRO_ASSERT(name != 0, failure);
   return name;
+}
+
+}  // namespace
+
+GLuint TGLTextureKind::Create() {
+  return GenerateOne([](GLuint* name) { glGenTextures(1, name); },
+                     "glGenTextures gave no texture name");
 }
 void TGLTextureKind::Delete(GLuint name) { glDeleteTextures(1, &name); }
 
@@ -63,18 +74,14 @@ GLuint TGLListKind::Create(GLsizei count) {
 void TGLListKind::Delete(GLuint base) { glDeleteLists(base, Count); }
 
 GLuint TGLFramebufferKind::Create() {
-  GLuint name = 0;
-  glGenFramebuffers(1, &name);
-  INTRO_ASSERT(name != 0, "glGenFramebuffers gave no framebuffer name");
-  return name;
+  return GenerateOne([](GLuint* name) { glGenFramebuffers(1, name); },
+                     "glGenFramebuffers gave no framebuffer name");
 }
 void TGLFramebufferKind::Delete(GLuint name) { glDeleteFramebuffers(1, &name); }
 
 GLuint TGLRenderbufferKind::Create() {
-  GLuint name = 0;
-  glGenRenderbuffers(1, &name);
-  INTRO_ASSERT(name != 0, "glGenRenderbuffers gave no renderbuffer name");
-  return name;
+  return GenerateOne([](GLuint* name) { glGenRenderbuffers(1, name); },
+                     "glGenRenderbuffers gave no renderbuffer name");
 }
 void TGLRenderbufferKind::Delete(GLuint name) { glDeleteRenderbuffers(1, &name); }
 

@@ -45,15 +45,12 @@ TEST(GLHandles, MovingHandsOverTheNameAndDestroyDeletesIt) {
 }
 
 // Each kind of handle, with what makes a fresh name an object (most kinds only become one
-// when first bound) and how GL tells that a name is one. Lists come in a block of three, so
-// that deleting fewer than were made shows.
+// when first bound; deleting a bound object unbinds it) and how GL tells that a name is one.
+// Lists come in a block of three, so that deleting fewer than were made shows.
 struct TTextureKind {
   using Handle = platform::TGLTextureHandle;
   static void Allocate(Handle& h) { h.AllocateHandle(); }
-  static void Bind(GLuint name) {
-    glBindTexture(GL_TEXTURE_2D, name);
-    glBindTexture(GL_TEXTURE_2D, 0);
-  }
+  static void Bind(GLuint name) { glBindTexture(GL_TEXTURE_2D, name); }
   static bool Exists(GLuint name) { return glIsTexture(name); }
 };
 struct TListKind {
@@ -65,19 +62,13 @@ struct TListKind {
 struct TFramebufferKind {
   using Handle = platform::TGLFramebufferHandle;
   static void Allocate(Handle& h) { h.AllocateHandle(); }
-  static void Bind(GLuint name) {
-    glBindFramebuffer(GL_FRAMEBUFFER, name);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  static void Bind(GLuint name) { glBindFramebuffer(GL_FRAMEBUFFER, name); }
   static bool Exists(GLuint name) { return glIsFramebuffer(name); }
 };
 struct TRenderbufferKind {
   using Handle = platform::TGLRenderbufferHandle;
   static void Allocate(Handle& h) { h.AllocateHandle(); }
-  static void Bind(GLuint name) {
-    glBindRenderbuffer(GL_RENDERBUFFER, name);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  }
+  static void Bind(GLuint name) { glBindRenderbuffer(GL_RENDERBUFFER, name); }
   static bool Exists(GLuint name) { return glIsRenderbuffer(name); }
 };
 
