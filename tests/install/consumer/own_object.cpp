@@ -1,4 +1,4 @@
-// A scene object of one's own, drawn headless through the installed libraries: a square in
+// A scene object of one's own, drawn headless through the installed libraries: a triangle in
 // its material's emission, which must cover the middle of the frame.
 
 #include <cstdio>
@@ -12,17 +12,15 @@
 
 namespace {
 
-class TSquare : public platform::TGLCustomSceneObject {
+class TTriangle : public platform::TGLCustomSceneObject {
  public:
-  INTRO_SCENE_CLASS(TSquare)
+  INTRO_SCENE_CLASS(TTriangle)
   using TGLCustomSceneObject::TGLCustomSceneObject;
   void BuildList(platform::TRenderContextInfo&) override {
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    glVertex2f(1, 1);
-    glVertex2f(-1, 1);
-    glVertex2f(-1, -1);
-    glVertex2f(1, -1);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(-2, -1);
+    glVertex2f(2, -1);
+    glVertex2f(0, 2);
     glEnd();
   }
 };
@@ -33,17 +31,17 @@ int main() {
   constexpr int kSize = 64;
   platform::TGLOffscreenContext context(kSize, kSize);
   platform::TGLWorld world;
-  auto& square = world.Objects().AddNewChild<TSquare>();
-  square.Material().FrontProperties().Emission().SetColor(1.0f, 0.0f, 0.0f, 1.0f);
+  auto& triangle = world.Objects().AddNewChild<TTriangle>();
+  triangle.Material().FrontProperties().Emission().SetColor(1.0f, 0.0f, 0.0f, 1.0f);
   auto& camera = world.Objects().AddNewChild<platform::TGLCamera>();
   camera.Position().SetPoint(0.0f, 0.0f, 10.0f);
-  camera.SetTargetObject(&square);
+  camera.SetTargetObject(&triangle);
   platform::TGLViewerBuffer buffer;
   buffer.Render(world, camera, kSize, kSize);
   const std::vector<std::uint8_t> pixels = context.ReadPixels();
   const std::uint8_t* middle = &pixels[((kSize / 2) * kSize + kSize / 2) * 4];
   if (middle[0] < 200 || middle[1] > 60 || middle[2] > 60) {
-    std::fprintf(stderr, "the middle of the frame is %d %d %d, not the square's red\n", middle[0],
+    std::fprintf(stderr, "the middle of the frame is %d %d %d, not the triangle's red\n", middle[0],
                  middle[1], middle[2]);
     return 1;
   }
