@@ -84,8 +84,8 @@ TOutputSize ParseSize(const std::string& text) {
 
 enum TOptionGroup { ogViewing, ogCapture, ogDiagnostics };
 
-// One entry per option: the parser and --help read the same table, so neither can forget one.
-struct TOptionSpec {
+// One row per option: the parser and --help read the same table, so neither can forget one.
+struct TOptionRow {
   const char* name;
   const char* value;  // the placeholder of its value, or nullptr for a switch
   TOptionGroup group;
@@ -95,14 +95,14 @@ struct TOptionSpec {
 };
 
 // An option whose value is a file or folder, kept as given until ResolvePaths.
-TOptionSpec PathOption(const char* name, const char* value, TOptionGroup group, std::string help,
-                       std::string TOptions::*path) {
+TOptionRow PathOption(const char* name, const char* value, TOptionGroup group, std::string help,
+                      std::string TOptions::*path) {
   return {name, value, group, std::move(help),
           [path](TOptions& o, const std::string& v) { o.*path = v; }, path};
 }
 
-const std::vector<TOptionSpec>& OptionTable() {
-  static const std::vector<TOptionSpec> table = {
+const std::vector<TOptionRow>& OptionTable() {
+  static const std::vector<TOptionRow> table = {
       {"--window", nullptr, ogViewing,
        "a resizable window (1024 x 768, or --size) instead of full\n"
        "screen; Alt+Enter toggles full screen",
@@ -222,10 +222,10 @@ const std::vector<TOptionSpec>& OptionTable() {
   return table;
 }
 
-const TOptionSpec* FindOption(const std::string& name) {
+const TOptionRow* FindOption(const std::string& name) {
   if (name == "-h") return FindOption("--help");
-  for (const TOptionSpec& spec : OptionTable()) {
-    if (name == spec.name) return &spec;
+  for (const TOptionRow& row : OptionTable()) {
+    if (name == row.name) return &row;
   }
   return nullptr;
 }
@@ -346,26 +346,26 @@ TOptions ParseOptions(const std::vector<std::string>& args) {
   TOptions o;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const TOptionSpec* spec = FindOption(a);
-    if (!spec) throw std::invalid_argument("unknown argument '" + a + "' (see --help)");
-    if (!spec->value) {
-      spec->apply(o, {});
+    const TOptionRow* row = FindOption(a);
+    if (!row) throw std::invalid_argument("unknown argument '" + a + "' (see --help)");
+    if (!row->value) {
+      row->apply(o, {});
       continue;
     }
     if (i + 1 >= args.size()) throw std::invalid_argument(a + ": needs a value");
-    spec->apply(o, args[++i]);
+    row->apply(o, args[++i]);
   }
   CheckCombinations(o);
   return o;
 }
 
 void ResolvePaths(TOptions& options, const std::filesystem::path& folder) {
-  for (const TOptionSpec& spec : OptionTable()) {
-    if (!spec.path) continue;
-    std::string& given = options.*spec.path;
+  for (const TOptionRow& row : OptionTable()) {
+    if (!row.path) continue;
+    std::string& given = options.*row.path;
     if (given.empty() || std::filesystem::path(given).is_absolute()) continue;
     if (folder.empty()) {
-      throw std::runtime_error(std::string(spec.name) + ": " + given +
+      throw std::runtime_error(std::string(row.name) + ": " + given +
                                " is relative, and the folder it is relative to is gone");
     }
     // "./" parts are dropped so that messages name the place plainly; ".." is kept, as the
@@ -388,13 +388,13 @@ std::string UsageText() {
   constexpr std::size_t kHelpColumn = 22;
   for (int group = ogViewing; group <= ogDiagnostics; ++group) {
     text += std::string("\n") + headings[group] + ":\n";
-    for (const TOptionSpec& spec : OptionTable()) {
-      if (spec.group != group) continue;
-      std::string left = std::string("  ") + spec.name;
-      if (spec.value) left += std::string(" ") + spec.value;
+    for (const TOptionRow& row : OptionTable()) {
+      if (row.group != group) continue;
+      std::string left = std::string("  ") + row.name;
+      if (row.value) left += std::string(" ") + row.value;
       // Two spaces at least: the manual page is made from this text and splits it there.
       left.resize(std::max(kHelpColumn, left.size() + 2), ' ');
-      std::string help = spec.help;
+      std::string help = row.help;
       std::size_t start = 0;
       while (start < help.size()) {
         const std::size_t end = std::min(help.find('\n', start), help.size());

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "audio/module_deck.h"
 #include "platform/assert.h"
 
 namespace audio {
@@ -15,6 +16,10 @@ constexpr int kLowestRate = 8000;
 constexpr int kHighestRate = 192000;
 
 }  // namespace
+
+// Made and ended here, where the deck is a complete type.
+DeckPlayer::DeckPlayer() = default;
+DeckPlayer::~DeckPlayer() = default;
 
 std::unique_ptr<ModuleDeck> DeckPlayer::MakeDeck(int frequency) {
   if (frequency < kLowestRate || frequency > kHighestRate) {

@@ -7,12 +7,16 @@
 #include <memory>
 
 #include "audio/mod_player.h"
-#include "audio/module_deck.h"
 
 namespace audio {
 
+class ModuleDeck;
+
 class DeckPlayer : public ModPlayer {
  public:
+  DeckPlayer();
+  ~DeckPlayer() override;
+
   std::uint32_t GetVersion() override { return kExpectedPlayerVersion; }
   bool MusicLoad(bool memory, const void* data, std::uint32_t offset, std::uint32_t length,
                  std::uint32_t flags) override;

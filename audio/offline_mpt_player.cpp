@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "audio/module_deck.h"
+
 namespace audio {
 
 bool OfflineMptPlayer::Init(int /*device: there is none*/, int frequency, std::uint32_t /*flags*/) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "audio/module_deck.h"
 #include "platform/assert.h"
 
 namespace audio {

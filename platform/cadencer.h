@@ -53,6 +53,8 @@ class TGLCadencer : public TComponent {
 
   TGLCadencerMode Mode() const { return mode_; }
   void SetMode(TGLCadencerMode mode);
+  // Read from the scene description, which sets it, and never acted on: time comes from the
+  // application's TClock whatever source is named here.
   TGLCadencerTimeReference TimeReference = cmPerformanceCounter;
   int SleepLength = -1;  // milliseconds slept at the start of each tick; < 0 none
   double TimeMultiplier = 1.0;

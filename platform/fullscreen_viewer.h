@@ -65,11 +65,11 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   int Height() const { return height_; }
   void SetWidth(int width) { width_ = width; }
   void SetHeight(int height) { height_ = height; }
-  // The desktop's colour depth adopted by UseCurrentResolution (8, 16, 24 or 32).
-  int PixelDepth() const { return pixelDepth_; }
   int RefreshRate = 0;  // 0: no frequency requested
   int Cursor = 0;       // -1 hides the pointer over the window
   TVSyncMode VSync = vsmSync;
+  // Read from the scene description, which sets it, and never acted on: the window manager
+  // keeps a full-screen window on top already, and a window of ours is an ordinary one.
   bool StayOnTop = false;
   TFrameDisplay FrameDisplay = fdShown;
   // For a grid clock (a capture or recording, or a seek): one frame is painted for each

@@ -46,87 +46,44 @@ GLuint TGLContextHandle::Release() {
   return live;
 }
 
-TGLTextureHandle& TGLTextureHandle::operator=(TGLTextureHandle&& other) noexcept {
-  if (this != &other) {
-    DestroyHandle();
-    TGLContextHandle::operator=(std::move(other));
-  }
-  return *this;
-}
+namespace {
 
-void TGLTextureHandle::AllocateHandle() {
-  DestroyHandle();
+// One name from a glGen* call that fills an array; `gen` makes the call for one.
+template <class Gen>
+GLuint GenerateOne(Gen gen, const char* failure) {
   GLuint name = 0;
-  glGenTextures(1, &name);
-  INTRO_ASSERT(name != 0, "glGenTextures gave no texture name");
-  Adopt(name);
+  gen(&name);
+  INTRO_ASSERT(name != 0, failure);
+  return name;
 }
 
-void TGLTextureHandle::DestroyHandle() {
-  if (GLuint name = Release()) glDeleteTextures(1, &name);
-}
+}  // namespace
 
-TGLListHandle& TGLListHandle::operator=(TGLListHandle&& other) noexcept {
-  if (this != &other) {
-    DestroyHandle();
-    count_ = std::exchange(other.count_, 0);
-    TGLContextHandle::operator=(std::move(other));
-  }
-  return *this;
+GLuint TGLTextureKind::Create() {
+  return GenerateOne([](GLuint* name) { glGenTextures(1, name); },
+                     "glGenTextures gave no texture name");
 }
+void TGLTextureKind::Delete(GLuint name) { glDeleteTextures(1, &name); }
 
-void TGLListHandle::AllocateHandle(GLsizei count) {
-  DestroyHandle();
+GLuint TGLListKind::Create(GLsizei count) {
   const GLuint base = glGenLists(count);
   INTRO_ASSERT(base != 0, "glGenLists gave no display lists");
-  count_ = count;
-  Adopt(base);
+  Count = count;
+  return base;
 }
+void TGLListKind::Delete(GLuint base) { glDeleteLists(base, Count); }
 
-void TGLListHandle::DestroyHandle() {
-  if (GLuint base = Release()) glDeleteLists(base, count_);
-  count_ = 0;
+GLuint TGLFramebufferKind::Create() {
+  return GenerateOne([](GLuint* name) { glGenFramebuffers(1, name); },
+                     "glGenFramebuffers gave no framebuffer name");
 }
+void TGLFramebufferKind::Delete(GLuint name) { glDeleteFramebuffers(1, &name); }
 
-TGLFramebufferHandle& TGLFramebufferHandle::operator=(TGLFramebufferHandle&& other) noexcept {
-  if (this != &other) {
-    DestroyHandle();
-    TGLContextHandle::operator=(std::move(other));
-  }
-  return *this;
+GLuint TGLRenderbufferKind::Create() {
+  return GenerateOne([](GLuint* name) { glGenRenderbuffers(1, name); },
+                     "glGenRenderbuffers gave no renderbuffer name");
 }
-
-void TGLFramebufferHandle::AllocateHandle() {
-  DestroyHandle();
-  GLuint name = 0;
-  glGenFramebuffers(1, &name);
-  INTRO_ASSERT(name != 0, "glGenFramebuffers gave no framebuffer name");
-  Adopt(name);
-}
-
-void TGLFramebufferHandle::DestroyHandle() {
-  if (GLuint name = Release()) glDeleteFramebuffers(1, &name);
-}
-
-TGLRenderbufferHandle& TGLRenderbufferHandle::operator=(TGLRenderbufferHandle&& other) noexcept {
-  if (this != &other) {
-    DestroyHandle();
-    TGLContextHandle::operator=(std::move(other));
-  }
-  return *this;
-}
-
-void TGLRenderbufferHandle::AllocateHandle() {
-  DestroyHandle();
-  GLuint name = 0;
-  glGenRenderbuffers(1, &name);
-  INTRO_ASSERT(name != 0, "glGenRenderbuffers gave no renderbuffer name");
-  Adopt(name);
-}
-
-void TGLRenderbufferHandle::DestroyHandle() {
-  if (GLuint name = Release()) glDeleteRenderbuffers(1, &name);
-}
+void TGLRenderbufferKind::Delete(GLuint name) { glDeleteRenderbuffers(1, &name); }
 
 TGLVirtualHandle& TGLVirtualHandle::operator=(TGLVirtualHandle&& other) noexcept {
   if (this != &other) {

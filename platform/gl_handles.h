@@ -5,6 +5,7 @@
 // its context still lives.
 
 #include <functional>
+#include <utility>
 
 #include "platform/gl.h"
 
@@ -41,49 +42,64 @@ class TGLContextHandle {
   unsigned generation_ = 0;
 };
 
-class TGLTextureHandle final : public TGLContextHandle {
- public:
-  TGLTextureHandle() = default;
-  TGLTextureHandle(TGLTextureHandle&&) noexcept = default;
-  TGLTextureHandle& operator=(TGLTextureHandle&& other) noexcept;
-  ~TGLTextureHandle() override { DestroyHandle(); }
-  void AllocateHandle();
-  void DestroyHandle();
+// One kind of GL object: how its names are made and deleted. A kind may keep what it needs
+// to delete what it made (a list block's size); it is reset whenever the name is let go.
+struct TGLTextureKind {
+  GLuint Create();
+  void Delete(GLuint name);
+};
+// A block of `count` consecutive display lists, named by the first.
+struct TGLListKind {
+  GLuint Create(GLsizei count = 1);
+  void Delete(GLuint base);
+  GLsizei Count = 0;
+};
+struct TGLFramebufferKind {
+  GLuint Create();
+  void Delete(GLuint name);
+};
+struct TGLRenderbufferKind {
+  GLuint Create();
+  void Delete(GLuint name);
 };
 
-// A block of `count` consecutive display lists.
-class TGLListHandle final : public TGLContextHandle {
+// The owner of one name of a kind: AllocateHandle makes a new one (deleting the one held),
+// DestroyHandle deletes it while its context lives, and so do assigning over it and its end.
+template <class Kind>
+class TGLHandle final : public TGLContextHandle {
  public:
-  TGLListHandle() = default;
-  TGLListHandle(TGLListHandle&&) noexcept = default;
-  TGLListHandle& operator=(TGLListHandle&& other) noexcept;
-  ~TGLListHandle() override { DestroyHandle(); }
-  void AllocateHandle(GLsizei count = 1);
-  void DestroyHandle();
+  TGLHandle() = default;
+  TGLHandle(TGLHandle&& other) noexcept
+      : TGLContextHandle(std::move(other)), kind_(std::exchange(other.kind_, Kind{})) {}
+  TGLHandle& operator=(TGLHandle&& other) noexcept {
+    if (this != &other) {
+      DestroyHandle();
+      kind_ = std::exchange(other.kind_, Kind{});
+      TGLContextHandle::operator=(std::move(other));
+    }
+    return *this;
+  }
+  ~TGLHandle() override { DestroyHandle(); }
+
+  // The arguments go to the kind's Create (a list block's count).
+  template <class... Args>
+  void AllocateHandle(Args... args) {
+    DestroyHandle();
+    Adopt(kind_.Create(args...));
+  }
+  void DestroyHandle() {
+    if (GLuint name = Release()) kind_.Delete(name);
+    kind_ = Kind{};
+  }
 
  private:
-  GLsizei count_ = 0;
+  Kind kind_;
 };
 
-class TGLFramebufferHandle final : public TGLContextHandle {
- public:
-  TGLFramebufferHandle() = default;
-  TGLFramebufferHandle(TGLFramebufferHandle&&) noexcept = default;
-  TGLFramebufferHandle& operator=(TGLFramebufferHandle&& other) noexcept;
-  ~TGLFramebufferHandle() override { DestroyHandle(); }
-  void AllocateHandle();
-  void DestroyHandle();
-};
-
-class TGLRenderbufferHandle final : public TGLContextHandle {
- public:
-  TGLRenderbufferHandle() = default;
-  TGLRenderbufferHandle(TGLRenderbufferHandle&&) noexcept = default;
-  TGLRenderbufferHandle& operator=(TGLRenderbufferHandle&& other) noexcept;
-  ~TGLRenderbufferHandle() override { DestroyHandle(); }
-  void AllocateHandle();
-  void DestroyHandle();
-};
+using TGLTextureHandle = TGLHandle<TGLTextureKind>;
+using TGLListHandle = TGLHandle<TGLListKind>;
+using TGLFramebufferHandle = TGLHandle<TGLFramebufferKind>;
+using TGLRenderbufferHandle = TGLHandle<TGLRenderbufferKind>;
 
 // A handle whose making and deleting are delegated: OnAllocate answers the name to hold,
 // OnDestroy deletes what the name stands for (called only while its context lives).

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/texel_reach.h"
+
 namespace platform {
 namespace {
 

@@ -10,9 +10,10 @@
 #include "platform/gl_handles.h"
 #include "platform/picture.h"
 #include "platform/render_context.h"
-#include "platform/texel_reach.h"
 
 namespace platform {
+
+class TTexelReach;
 
 enum TGLTextureMode { tmDecal, tmModulate, tmBlend, tmReplace };
 enum TGLTextureFormat {

@@ -5,22 +5,11 @@
 #include <memory>
 #include <string>
 
-#include <glm/vec2.hpp>
-
 #include "text/font.h"
+#include "text/glyph_metrics.h"
 #include "text/outline_flattener.h"
 
 namespace text {
-
-// A glyph's box and advance, all in em units: the ink box's size, its top-left corner from
-// the glyph's origin on the baseline, and the step to the next glyph's origin.
-struct TGlyphMetricsFloat {
-  float gmfBlackBoxX = 0.0f;
-  float gmfBlackBoxY = 0.0f;
-  glm::vec2 gmfptGlyphOrigin{0.0f, 0.0f};
-  float gmfCellIncX = 0.0f;
-  float gmfCellIncY = 0.0f;
-};
 
 struct TOutlineGlyph {
   std::vector<TFlatContour> Contours;

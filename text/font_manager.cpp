@@ -5,6 +5,7 @@
 
 #include "platform/assert.h"
 #include "platform/gl.h"
+#include "text/font_face.h"
 #include "text/font_table.h"
 #include "text/glyph_mesh.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/gl_handles.h"
 #include "text/font.h"
-#include "text/font_face.h"
+#include "text/glyph_metrics.h"
 
 namespace text {
 

@@ -62,21 +62,14 @@ add_mode() {
   xrandr --addmode screen "$1"
 }
 
+source "$(dirname "$0")/xvfb_program.sh"
+
 inner() {
-  for _ in $(seq 1 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  wait_for_server
   for mode in $modes; do add_mode "$mode"; done
   echo "modes: $(xrandr | awk 'NR > 2 {print $1}' | tr '\n' ' ')"
-  ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$pelmit" >"$log" 2>&1 &
-  pid=$!
-  window=""
-  for _ in $(seq 1 200); do
-    window=$(xdotool search --name '^Pelmit$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  run_program "$pelmit"
+  find_window
   [ -n "$window" ] || fail "no window appeared"
   expect_sizes "$expected" "$expected" "full screen"
   expect_at_corner "full screen"
@@ -95,11 +88,7 @@ inner() {
     expect_place "$windowed_at" "after Alt+Enter a third time"
   fi
   xdotool key --window "$window" Escape
-  for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "still running 10 s after Esc"; fi
+  wait_for_end || { kill -9 "$pid"; fail "still running 10 s after Esc"; }
   status=0
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || fail "exit status $status"

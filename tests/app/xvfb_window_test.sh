@@ -8,16 +8,14 @@ pelmit="$1"
 send_close="$2"
 how="$3"
 
+source "$(dirname "$0")/xvfb_program.sh"
+
 inner() {
-  # The server may still be coming up when xvfb-run hands over.
-  for _ in $(seq 1 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  wait_for_server
   if [ "$how" = small ]; then
+    run_program "$pelmit" --seed 1
     status=0
-    ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$pelmit" --seed 1 \
-      >"$log" 2>&1 || status=$?
+    wait "$pid" || status=$?
     expected="Unsupported video mode: the screen has no mode of 1024 x 768 or larger (its desktop is 800 x 600); --window or --desktop shows the intro on it"
     if [ "$status" -ne 1 ] || ! grep -qF "$expected" "$log"; then
       echo "on an 800 x 600 screen: status $status, not 1 with \"$expected\":"; cat "$log"; exit 1
@@ -25,15 +23,8 @@ inner() {
     echo "800 x 600 screen: refused, naming --window"
     return
   fi
-  # Leak checking stays with the unit tests: the GL driver keeps its own allocations at exit.
-  ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$pelmit" --seed 1 >"$log" 2>&1 &
-  pid=$!
-  window=""
-  for _ in $(seq 1 200); do
-    window=$(xdotool search --name '^Pelmit$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  run_program "$pelmit" --seed 1
+  find_window
   if [ -z "$window" ]; then
     echo "no window appeared; the program is $(ps -o stat= -p "$pid" || echo gone); its output:"
     cat "$log"
@@ -48,11 +39,7 @@ inner() {
     esc) xdotool key --window "$window" Escape ;;
     close) "$send_close" Pelmit ;;
   esac
-  for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then echo "still running 10 s after $how"; kill -9 "$pid"; exit 1; fi
+  if ! wait_for_end; then echo "still running 10 s after $how"; kill -9 "$pid"; exit 1; fi
   wait "$pid"; status=$?
   if [ "$status" -ne 0 ]; then echo "exit status $status"; cat "$log"; exit 1; fi
   echo "window 1024x768, clean exit on $how"

@@ -12,6 +12,7 @@
 #include "platform/sprite.h"
 #include "platform/texture.h"
 #include "platform/world.h"
+#include "sprite_test_helpers.h"
 #include "support/image_compare.h"
 
 namespace {
@@ -20,20 +21,12 @@ using platform::TPicture;
 
 // A soft white glow, bright in the middle and clear at the rim, as intensity.
 std::shared_ptr<TPicture> Glow(int size) {
-  auto picture = std::make_shared<TPicture>();
-  picture->Width = picture->Height = size;
-  picture->BitsPerPixel = 32;
-  picture->Pixels.assign(static_cast<std::size_t>(size) * size * 4, 0);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-      const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-      const float fall = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-      std::uint8_t* p = &picture->Pixels[(static_cast<std::size_t>(y) * size + x) * 4];
-      p[0] = p[1] = p[2] = p[3] = static_cast<std::uint8_t>(std::lround(255.0f * fall));
-    }
-  }
-  return picture;
+  return platformtest::SquarePicture(size, [size](int x, int y, std::uint8_t* p) {
+    const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+    const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+    const float fall = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+    p[0] = p[1] = p[2] = p[3] = static_cast<std::uint8_t>(std::lround(255.0f * fall));
+  });
 }
 
 // Draws its children through a reduced pass, as a particle pool does, and keeps its plan.

@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include "platform/camera.h"
 #include "platform/offscreen_context.h"
 #include "platform/scene_buffer.h"
@@ -14,6 +12,7 @@
 #include "platform/texel_reach.h"
 #include "platform/texture.h"
 #include "platform/world.h"
+#include "sprite_test_helpers.h"
 #include "support/image_compare.h"
 
 namespace {
@@ -22,21 +21,13 @@ using platform::TPicture;
 
 // A white disc of the given radius in texels, centred, on black; alpha as given.
 std::shared_ptr<TPicture> Disc(int size, float radius, std::uint8_t alpha = 255) {
-  auto picture = std::make_shared<TPicture>();
-  picture->Width = picture->Height = size;
-  picture->BitsPerPixel = 32;
-  picture->Pixels.assign(static_cast<std::size_t>(size) * size * 4, 0);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(size) / 2.0f;
-      const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(size) / 2.0f;
-      std::uint8_t* p = &picture->Pixels[(static_cast<std::size_t>(y) * size + x) * 4];
-      const bool ink = std::hypot(dx, dy) < radius;
-      p[0] = p[1] = p[2] = ink ? 255 : 0;
-      p[3] = ink ? 255 : alpha;
-    }
-  }
-  return picture;
+  return platformtest::SquarePicture(size, [&](int x, int y, std::uint8_t* p) {
+    const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(size) / 2.0f;
+    const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(size) / 2.0f;
+    const bool ink = std::hypot(dx, dy) < radius;
+    p[0] = p[1] = p[2] = ink ? 255 : 0;
+    p[3] = ink ? 255 : alpha;
+  });
 }
 
 // Every footprint's strength found the long way: the largest colour and alpha of its
@@ -106,27 +97,8 @@ class WholeQuadSprite : public platform::TGLSprite {
   INTRO_SCENE_CLASS(WholeQuadSprite)
   using TGLSprite::TGLSprite;
   void BuildList(platform::TRenderContextInfo&) override {
-    platform::TMatrix m;
-    glGetFloatv(GL_MODELVIEW_MATRIX, glm::value_ptr(m));
-    m[0] = platform::TVector(glm::length(platform::TAffineVector(m[0])), 0, 0, 0);
-    m[1] = platform::TVector(0, glm::length(platform::TAffineVector(m[1])), 0, 0);
-    m[2] = platform::TVector(0, 0, glm::length(platform::TAffineVector(m[2])), 0);
-    glPushMatrix();
-    glLoadMatrixf(glm::value_ptr(m));
-    glRotatef(Rotation(), 0, 0, 1);
-    const float w = Width() * 0.5f, h = Height() * 0.5f;
-    const float u0 = MirrorU() ? 1.0f : 0.0f, v0 = MirrorV() ? 1.0f : 0.0f;
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    glTexCoord2f(1 - u0, 1 - v0);
-    glVertex2f(w, h);
-    glTexCoord2f(u0, 1 - v0);
-    glVertex2f(-w, h);
-    glTexCoord2f(u0, v0);
-    glVertex2f(-w, -h);
-    glTexCoord2f(1 - u0, v0);
-    glVertex2f(w, -h);
-    glEnd();
+    platformtest::FaceTheViewer(*this);
+    platformtest::PlainQuad(*this);
     glPopMatrix();
   }
 };

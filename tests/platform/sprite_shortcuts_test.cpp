@@ -22,50 +22,36 @@
 #include "platform/sprite.h"
 #include "platform/texture.h"
 #include "platform/world.h"
+#include "sprite_test_helpers.h"
 
 namespace {
 
 using platform::TPicture;
+using platformtest::FaceTheViewer;
+using platformtest::PlainQuad;
+using platformtest::SquarePicture;
 
 constexpr int kSize = 256;
 constexpr int kTexels = 32;
 
-std::shared_ptr<TPicture> Blank(int size) {
-  auto picture = std::make_shared<TPicture>();
-  picture->Width = picture->Height = size;
-  picture->BitsPerPixel = 32;
-  picture->Pixels.assign(static_cast<std::size_t>(size) * size * 4, 0);
-  return picture;
-}
-
 // A grey glow as the fountains use: bright in the middle, falling off to a faint rim of
 // levels 1 to 11 and clear beyond, alpha as the grey. Off-centre, so that mirroring shows.
 std::shared_ptr<TPicture> Glow() {
-  auto picture = Blank(kTexels);
-  for (int y = 0; y < kTexels; ++y) {
-    for (int x = 0; x < kTexels; ++x) {
-      const double r = std::hypot(x + 0.5 - 14.0, y + 0.5 - 17.0) / 13.0;
-      const auto v =
-          static_cast<std::uint8_t>(r < 1.0 ? std::lround(255.0 * std::pow(1.0 - r, 3.0)) : 0);
-      std::uint8_t* p = &picture->Pixels[(static_cast<std::size_t>(y) * kTexels + x) * 4];
-      p[0] = p[1] = p[2] = p[3] = v;
-    }
-  }
-  return picture;
+  return SquarePicture(kTexels, [](int x, int y, std::uint8_t* p) {
+    const double r = std::hypot(x + 0.5 - 14.0, y + 0.5 - 17.0) / 13.0;
+    const auto v =
+        static_cast<std::uint8_t>(r < 1.0 ? std::lround(255.0 * std::pow(1.0 - r, 3.0)) : 0);
+    p[0] = p[1] = p[2] = p[3] = v;
+  });
 }
 
 // One-texel checks in two colours, one of them half transparent, the other opaque.
 std::shared_ptr<TPicture> Checks() {
-  auto picture = Blank(kTexels);
-  for (int y = 0; y < kTexels; ++y) {
-    for (int x = 0; x < kTexels; ++x) {
-      std::uint8_t* p = &picture->Pixels[(static_cast<std::size_t>(y) * kTexels + x) * 4];
-      const bool odd = (x + y) % 2 != 0;
-      const std::uint8_t rgba[2][4] = {{230, 180, 40, 255}, {30, 70, 220, 128}};
-      std::copy(rgba[odd], rgba[odd] + 4, p);
-    }
-  }
-  return picture;
+  return SquarePicture(kTexels, [](int x, int y, std::uint8_t* p) {
+    const bool odd = (x + y) % 2 != 0;
+    const std::uint8_t rgba[2][4] = {{230, 180, 40, 255}, {30, 70, 220, 128}};
+    std::copy(rgba[odd], rgba[odd] + 4, p);
+  });
 }
 
 // What GL is told for each format when nothing is taken short: grey formats get the grey
@@ -135,31 +121,11 @@ class PlainSprite : public platform::TGLSprite {
     // Planes are set under the object's own model-view, as a material applies them.
     GenerateCoordinates();
 
-    platform::TMatrix m;
-    glGetFloatv(GL_MODELVIEW_MATRIX, glm::value_ptr(m));
-    m[0] = platform::TVector(glm::length(platform::TAffineVector(m[0])), 0, 0, 0);
-    m[1] = platform::TVector(0, glm::length(platform::TAffineVector(m[1])), 0, 0);
-    m[2] = platform::TVector(0, 0, glm::length(platform::TAffineVector(m[2])), 0);
-    glPushMatrix();
-    glLoadMatrixf(glm::value_ptr(m));
-    if (Rotation() != 0.0f) glRotatef(Rotation(), 0, 0, 1);
+    FaceTheViewer(*this);
     const bool depthWrite = rci.GLStates->DepthWriteMask();
     if (NoZWrite()) rci.GLStates->SetDepthWriteMask(false);
     if (AlphaChannel() != 1.0f) rci.GLStates->SetFrontDiffuseAlpha(AlphaChannel());
-    const float w = Width() * 0.5f, h = Height() * 0.5f;
-    const float u0 = MirrorU() ? 1.0f : 0.0f, v0 = MirrorV() ? 1.0f : 0.0f;
-    const auto corner = [&](float x, float y) {
-      glTexCoord2f(u0 + (1.0f - 2.0f * u0) * (x + 1.0f) * 0.5f,
-                   v0 + (1.0f - 2.0f * v0) * (y + 1.0f) * 0.5f);
-      glVertex2f(x * w, y * h);
-    };
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    corner(1, 1);
-    corner(-1, 1);
-    corner(-1, -1);
-    corner(1, -1);
-    glEnd();
+    PlainQuad(*this);
     if (NoZWrite()) rci.GLStates->SetDepthWriteMask(depthWrite);
     glPopMatrix();
 
@@ -361,6 +327,20 @@ TEST_F(SpriteShortcuts, TheMeasuredRowsMatchThePlainQuad) {
   }
 }
 
+// Mirrored, the off-centre glow shows the other way round, with and without its outline
+// taken (magnified or not).
+TEST_F(SpriteShortcuts, AMirroredSpriteMatchesThePlainQuad) {
+  for (const float width : {3.0f, 0.5f}) {
+    TSceneSetup s;
+    s.texture = {Glow(), platform::tfIntensity, platform::tmModulate, platform::tmmUser, 1.0f};
+    s.sprites[0].width = s.sprites[0].height = width;
+    const std::vector<std::uint8_t> unmirrored = Draw(s, false);
+    s.sprites[0].mirrorU = true;
+    EXPECT_TRUE(Draw(s, false) != unmirrored) << "mirroring shows nothing at width " << width;
+    EXPECT_EQ(Differences(s), "") << "width " << width;
+  }
+}
+
 // Every texture mode, format, coordinate mode and blending, at full and partial alpha, at 0
 // (which may skip the sprite) and with a coloured texture environment.
 class SpriteShortcutsTable : public SpriteShortcuts,
@@ -421,15 +401,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, SpriteShortcutsTable,
 TEST_F(SpriteShortcuts, FaintRimsAtEveryLevelAndFadeMatchThePlainQuad) {
   long fastTotal = 0, plainTotal = 0;
   for (const int level : {1, 3, 6, 9, 11, 12, 13, 16, 20, 24, 32, 45, 64, 90, 127, 128, 160}) {
-    auto picture = Blank(kTexels);
-    for (int y = 0; y < kTexels; ++y) {
-      for (int x = 0; x < kTexels; ++x) {
-        const double r = std::hypot(x + 0.5 - 16.0, y + 0.5 - 16.0);
-        std::uint8_t* p = &picture->Pixels[(static_cast<std::size_t>(y) * kTexels + x) * 4];
-        const int v = r < 5.0 ? 255 : r < 12.0 ? level : 0;
-        p[0] = p[1] = p[2] = p[3] = static_cast<std::uint8_t>(v);
-      }
-    }
+    auto picture = SquarePicture(kTexels, [level](int x, int y, std::uint8_t* p) {
+      const double r = std::hypot(x + 0.5 - 16.0, y + 0.5 - 16.0);
+      const int v = r < 5.0 ? 255 : r < 12.0 ? level : 0;
+      p[0] = p[1] = p[2] = p[3] = static_cast<std::uint8_t>(v);
+    });
     for (const bool depth : {false, true}) {
       TSceneSetup s;
       s.texture = {picture, platform::tfIntensity, platform::tmModulate, platform::tmmUser, 1.0f};

@@ -12,6 +12,7 @@
 #include "effects/particle_fx_renderer.h"
 #include "effects/point_light_pfx.h"
 #include "effects/source_pfx_effect.h"
+#include "emitter_record.h"
 #include "load_fixture.h"
 #include "platform/cadencer.h"
 #include "platform/camera.h"
@@ -23,7 +24,10 @@
 
 namespace {
 
+using scenetest::EmitterRecordText;
 using scenetest::LoadFixture;
+using scenetest::RecordOf;
+using scenetest::TEmitterRecord;
 
 std::vector<std::string> ChildNames(const platform::TGLBaseSceneObject& parent) {
   std::vector<std::string> names;
@@ -114,38 +118,28 @@ TEST_F(Loading, BindsHandlersByName) {
 }
 
 TEST_F(Loading, BindsEffectsToManagersDefinedAfterThem) {
+  // Every field of the record away from its default.
+  const TEmitterRecord stored{.EffectScale = 2.5f,
+                              .InitialVelocity = {1, 2, 3, 0},
+                              .InitialPosition = {4, 5, 6, 1},
+                              .PositionDispersionRange = {2, 3, 4, 0},
+                              .VelocityDispersion = 0.5f,
+                              .PositionDispersion = 2.0f,
+                              .ParticleInterval = 0.25f,
+                              .VelocityMode = effects::svmRelative,
+                              .DispersionMode = effects::sdmIsotropic,
+                              .Enabled = false,
+                              .RotationDispersion = 0.75f,
+                              .DisabledIfOwnerInvisible = true,
+                              .PositionMode = effects::spmRelative};
   Load(R"(
 object World1: TGLWorld
   object Renderer: TGLParticleFXRenderer
   end
   object Text: TGLSprite
     Effects = {
-      TGLSourcePFXEffect {
-        BaseVersion = 1
-        Manager = 'Lights'
-        EffectScale = 2.5
-        Version = 6
-        InitialVelocity.Version = 0
-        InitialVelocity.Stored = True
-        InitialVelocity.X = 1.0
-        InitialVelocity.Y = 2.0
-        InitialVelocity.Z = 3.0
-        InitialVelocity.W = 0.0
-        InitialPosition.Version = 0
-        InitialPosition.Stored = False
-        PositionDispersionRange.Version = 0
-        PositionDispersionRange.Stored = False
-        VelocityDispersion = 0.5
-        PositionDispersion = 2.0
-        ParticleInterval = 0.25
-        VelocityMode = 1
-        DispersionMode = 1
-        Enabled = False
-        RotationDispersion = 0.75
-        DisabledIfOwnerInvisible = True
-        PositionMode = 1
-      }
-      TGLBFireFX {
+)" + EmitterRecordText(stored, "Lights") +
+       R"(      TGLBFireFX {
         Version = 0
         Manager = 'Fire'
       }
@@ -172,18 +166,7 @@ end
   EXPECT_EQ(Get<effects::TGLParticleFXRenderer>("Renderer").Managers(),
             std::vector<effects::TGLParticleFXManager*>{
                 &Get<effects::TGLPointLightPFXManager>("Lights")});
-  // Every field of the record, none left at its default.
-  EXPECT_EQ(source->EffectScale, 2.5f);
-  EXPECT_EQ(source->InitialVelocity().AsVector(), platform::TVector(1, 2, 3, 0));
-  EXPECT_EQ(source->VelocityDispersion, 0.5f);
-  EXPECT_EQ(source->PositionDispersion, 2.0f);
-  EXPECT_EQ(source->ParticleInterval(), 0.25f);
-  EXPECT_EQ(source->VelocityMode, effects::svmRelative);
-  EXPECT_EQ(source->DispersionMode, effects::sdmIsotropic);
-  EXPECT_FALSE(source->Enabled);
-  EXPECT_EQ(source->RotationDispersion, 0.75f);
-  EXPECT_TRUE(source->DisabledIfOwnerInvisible);
-  EXPECT_EQ(source->PositionMode, effects::spmRelative);
+  EXPECT_EQ(Text(RecordOf(*source)), Text(stored));
 }
 
 TEST_F(Loading, ReadsAnOldEmitterRecordWithDefaultsForWhatItLacks) {
@@ -217,17 +200,12 @@ end
   auto* source =
       dynamic_cast<effects::TGLSourcePFXEffect*>(Get<platform::TGLSprite>("Text").Effects()[0]);
   ASSERT_NE(source, nullptr);
-  EXPECT_EQ(source->InitialPosition().AsVector(), platform::TVector(0, 1, 0, 1));
-  EXPECT_EQ(source->PositionDispersion, 3.0f);
-  EXPECT_EQ(source->ParticleInterval(), 0.2f);
-  EXPECT_EQ(source->VelocityMode, effects::svmRelative);
-  EXPECT_EQ(source->EffectScale, 1.0f);
-  EXPECT_EQ(source->PositionDispersionRange().AsVector(), platform::TVector(1, 1, 1, 0));
-  EXPECT_EQ(source->DispersionMode, effects::sdmFast);
-  EXPECT_TRUE(source->Enabled);
-  EXPECT_EQ(source->RotationDispersion, 0.0f);
-  EXPECT_FALSE(source->DisabledIfOwnerInvisible);
-  EXPECT_EQ(source->PositionMode, effects::spmAbsoluteOffset);
+  // The rest at the defaults.
+  EXPECT_EQ(Text(RecordOf(*source)), Text(TEmitterRecord{.InitialPosition = {0, 1, 0, 1},
+                                                         .VelocityDispersion = 0.5f,
+                                                         .PositionDispersion = 3.0f,
+                                                         .ParticleInterval = 0.2f,
+                                                         .VelocityMode = effects::svmRelative}));
   EXPECT_EQ(source->Manager, nullptr);
 }
 
@@ -249,28 +227,8 @@ end
 object World1: TGLWorld
   object Text: TGLSprite
     Effects = {
-      TGLSourcePFXEffect {
-        BaseVersion = 1
-        Manager = ''
-        EffectScale = 1.0
-        Version = 6
-        InitialVelocity.Version = 0
-        InitialVelocity.Stored = False
-        InitialPosition.Version = 0
-        InitialPosition.Stored = False
-        PositionDispersionRange.Version = 0
-        PositionDispersionRange.Stored = False
-        VelocityDispersion = 0.0
-        PositionDispersion = 2.0
-        ParticleInterval = 5e-5
-        VelocityMode = 0
-        DispersionMode = 0
-        Enabled = True
-        RotationDispersion = 0.0
-        DisabledIfOwnerInvisible = True
-        PositionMode = 1
-      }
-    }
+)" + EmitterRecordText({.ParticleInterval = 5e-5f}, "") +
+       R"(    }
   end
 end
 )");

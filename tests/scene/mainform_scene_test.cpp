@@ -21,6 +21,7 @@
 #include "effects/particles.h"
 #include "effects/point_light_pfx.h"
 #include "effects/source_pfx_effect.h"
+#include "emitter_record.h"
 #include "load_fixture.h"
 #include "setting_text.h"
 #include "platform/cadencer.h"
@@ -512,19 +513,12 @@ TEST_F(MainForm, GivesTheSecondTextItsEmitterAndTheTitleItsFire) {
   ASSERT_EQ(emitters.Count(), 1);
   auto* emitter = dynamic_cast<effects::TGLSourcePFXEffect*>(emitters[0]);
   ASSERT_NE(emitter, nullptr);
-  EXPECT_EQ(emitter->EffectScale, 1.0f);
-  EXPECT_EQ(emitter->InitialVelocity().AsVector(), TVector(0, 0, 0, 0));
-  EXPECT_EQ(emitter->InitialPosition().AsVector(), TVector(0, 0, 0, 1));
-  EXPECT_EQ(emitter->PositionDispersionRange().AsVector(), TVector(1, 1, 1, 0));
-  EXPECT_EQ(emitter->VelocityDispersion, 0.0f);
-  EXPECT_EQ(emitter->PositionDispersion, 2.0f);
-  EXPECT_EQ(emitter->ParticleInterval(), 0.1f);
-  EXPECT_EQ(emitter->VelocityMode, effects::svmAbsolute);
-  EXPECT_EQ(emitter->DispersionMode, effects::sdmFast);
-  EXPECT_TRUE(emitter->Enabled);
-  EXPECT_EQ(emitter->RotationDispersion, 0.0f);
-  EXPECT_TRUE(emitter->DisabledIfOwnerInvisible);
-  EXPECT_EQ(emitter->PositionMode, effects::spmRelative);
+  // The rest at the defaults.
+  EXPECT_EQ(Text(scenetest::RecordOf(*emitter)),
+            Text(scenetest::TEmitterRecord{.PositionDispersion = 2.0f,
+                                           .ParticleInterval = 0.1f,
+                                           .DisabledIfOwnerInvisible = true,
+                                           .PositionMode = effects::spmRelative}));
 
   const TGLObjectEffects& fires = Get<TGLBaseSceneObject>("GLSpaceText1").Effects();
   ASSERT_EQ(fires.Count(), 1);
