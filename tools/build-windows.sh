@@ -173,10 +173,17 @@ PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig" exec pkg-confi
 EOF
 chmod +x "$build/pkg-config"
 
+# CMake keeps what pkg-config answered in its cache and does not ask again: a program folder
+# configured against another set of libraries (older versions, or a cache since moved) would
+# go on using that set's paths, so it starts afresh when the set changes.
+if [ "$(cat "$build/program/.libraries" 2>/dev/null)" != "$prefix" ]; then
+  rm -f "$build/program/CMakeCache.txt"
+fi
 cmake -S "$here" -B "$build/program" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$prefix" \
   -DPKG_CONFIG_EXECUTABLE="$build/pkg-config" \
   -DINTRO_TESTS=OFF -DINTRO_BENCH=OFF -DINTRO_EXAMPLES=OFF >/dev/null
+echo "$prefix" >"$build/program/.libraries"
 cmake --build "$build/program" -j"$jobs" --target pelmit >/dev/null
 exe="$build/program/app/pelmit.exe"
 "$host-strip" -o "$build/pelmit.exe" "$exe"
