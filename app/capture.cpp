@@ -5,12 +5,12 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "app/frame_digests.h"
+#include "app/output/frame_digests.h"
 #include "app/mainform.h"
-#include "app/music_file.h"
-#include "app/png_capture.h"
+#include "app/output/music_file.h"
+#include "app/output/png_stills.h"
 #include "app/progress.h"
-#include "app/video_recorder.h"
+#include "app/output/video_recorder.h"
 #include "audio/offline_mpt_player.h"
 #include "platform/cadencer.h"
 #include "platform/fullscreen_viewer.h"

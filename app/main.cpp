@@ -15,7 +15,7 @@
 #include "app/options.h"
 #include "app/seek.h"
 #include "app/standard_streams.h"
-#include "app/video_recorder.h"
+#include "app/output/video_recorder.h"
 #include "platform/random.h"
 #include "audio/offline_mpt_player.h"
 #include "audio/openmpt_player.h"

@@ -1,4 +1,4 @@
-#include "app/music_file.h"
+#include "app/output/music_file.h"
 
 #include <sndfile.h>
 

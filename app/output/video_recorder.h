@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "app/frame_queue.h"
+#include "app/output/frame_queue.h"
 #include "platform/os/output_file.h"
 #include "platform/offscreen_context.h"
 

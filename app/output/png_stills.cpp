@@ -1,4 +1,4 @@
-#include "app/png_capture.h"
+#include "app/output/png_stills.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "app/frame_digests.h"
+#include "app/output/frame_digests.h"
 
 #include <xxhash.h>
 

@@ -1,4 +1,4 @@
-#include "app/video_recorder.h"
+#include "app/output/video_recorder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/ffmpeg_process.h"
-#include "app/media_check.h"
+#include "app/output/ffmpeg_process.h"
+#include "app/output/media_check.h"
 #include "platform/offscreen_context.h"
 #include "platform/os/files.h"
 #include "platform/os/interrupt.h"

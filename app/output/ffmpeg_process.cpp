@@ -1,4 +1,4 @@
-#include "app/ffmpeg_process.h"
+#include "app/output/ffmpeg_process.h"
 
 #include <cerrno>
 #include <stdexcept>
