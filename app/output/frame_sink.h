@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -65,6 +66,12 @@ struct TInterruption {
   // "record: interrupted by SIGINT at tick 12"
   std::string Heading(const std::string& label) const {
     return label + ": interrupted by " + by + " at tick " + std::to_string(tick);
+  }
+  // The heading, and that the part recorded was kept: "...; the 3.5 s recorded are in PATH".
+  std::string Kept(const std::string& label, double seconds, const std::string& path) const {
+    char said[32];
+    std::snprintf(said, sizeof said, "%.1f", seconds);
+    return Heading(label) + "; the " + said + " s recorded are in " + path;
   }
 };
 

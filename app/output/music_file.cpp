@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 #include "app/progress.h"
@@ -76,9 +75,7 @@ std::string TMusicFile::Abandon(const TInterruption& interruption) {
     return heading + "; nothing was kept";
   }
   Publish();
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(frames_) / sampleRate_);
-  return heading + "; the " + seconds + " s recorded are in " + file_.Path();
+  return interruption.Kept(Label(), static_cast<double>(frames_) / sampleRate_, file_.Path());
 }
 
 std::unique_ptr<TFrameSink> MakeMusicFile(const TOutputRow& row, const TOptions& options) {

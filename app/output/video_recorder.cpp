@@ -1,7 +1,6 @@
 #include "app/output/video_recorder.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -179,10 +178,8 @@ std::string TVideoRecorder::Abandon(const TInterruption& interruption) {
            " is left as it was (an interrupted recording replaces nothing)";
   }
   Complete();
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.1f",
-                static_cast<double>(framesQueued_) / kFramesPerSecond);
-  return heading + "; the " + seconds + " s recorded are in " + output_.Path();
+  return interruption.Kept(Label(), static_cast<double>(framesQueued_) / kFramesPerSecond,
+                           output_.Path());
 }
 
 std::unique_ptr<TFrameSink> MakeVideoRecorder(const TOutputRow& row, const TOptions& options) {
