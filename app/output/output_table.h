@@ -24,12 +24,12 @@ struct TOutputRow {
   // The place's ending, in lower case, that picks this row among the option's (matched in
   // any case); nullptr where the option has this row alone and any name goes.
   const char* extension;
-  const char* label;    // the word its messages start with
-  const char* writes;   // for people
-  const char* format;   // the container or file format its sink is told to write
-  bool pictures;        // whether its frames must be drawn
+  const char* label;   // the word its messages start with
+  const char* writes;  // for people
+  const char* format;  // the container or file format its sink is told to write
+  bool pictures;       // whether its frames must be drawn
   TMakeSink make;
-  TFileCheck check;     // nullptr: the sink's own writing tells whether the file is whole
+  TFileCheck check;  // nullptr: the sink's own writing tells whether the file is whole
 };
 
 // In the order the sinks speak for a run: the first one asked for heads its progress and

@@ -55,9 +55,7 @@ class TFakeSink final : public app::TFrameSink {
     record_.frames.push_back(Seen(frame));
     return onAdd ? onAdd(frame) : true;
   }
-  void AddFollowing(const app::TFrame& frame) override {
-    record_.following.push_back(Seen(frame));
-  }
+  void AddFollowing(const app::TFrame& frame) override { record_.following.push_back(Seen(frame)); }
   std::string Finish() override {
     record_.events.push_back("finish");
     return onFinish ? onFinish() : finishLine;
@@ -70,8 +68,10 @@ class TFakeSink final : public app::TFrameSink {
 
  private:
   TSeen Seen(const app::TFrame& frame) const {
-    return {frame.index, frame.tick,           form_.State().Tick,  frame.width,
-            frame.height, frame.pixels != nullptr, frame.audioFrames, frame.audio != nullptr};
+    return {frame.index,        frame.tick,
+            form_.State().Tick, frame.width,
+            frame.height,       frame.pixels != nullptr,
+            frame.audioFrames,  frame.audio != nullptr};
   }
 
   TRecord& record_;
@@ -136,9 +136,7 @@ void ExpectFramesOnTheGrid(const TRecord& record, long long first, long long end
 // From the show's start and part-way: the frame index counts from the show's first frame, not
 // the range's, and the range's end frame goes to no sink as one of its own.
 TEST_F(CaptureDrive, HandsEachFrameOfTheRangeOnceInOrderWithItsIndexTickPictureAndMusic) {
-  const struct {
-    long long first, end;
-  } ranges[] = {{0, 130}, {95, 130}};
+  const struct { long long first, end; } ranges[] = {{0, 130}, {95, 130}};
   for (const auto& range : ranges) {
     SCOPED_TRACE(std::to_string(range.first) + ":" + std::to_string(range.end));
     TRecord withMusic, pictureOnly;

@@ -47,9 +47,9 @@ TEST_F(OutputTable, RecordsNamePickTheirRowByExtensionInAnyCase) {
     const char* format;  // nullptr: no row
     bool pictures;
   } cases[] = {
-      {"show.mp4", "mp4", true},    {"SHOW.M4V", "mp4", true},   {"show.mov", "mov", true},
-      {"music.wav", "wav", false},  {"music.FLAC", "flac", false},
-      {"show.avi", nullptr, false}, {"show", nullptr, false},    {"show.mp4.part", nullptr, false},
+      {"show.mp4", "mp4", true},   {"SHOW.M4V", "mp4", true},         {"show.mov", "mov", true},
+      {"music.wav", "wav", false}, {"music.FLAC", "flac", false},     {"show.avi", nullptr, false},
+      {"show", nullptr, false},    {"show.mp4.part", nullptr, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,9 +101,8 @@ TEST_F(OutputTable, ANameNoRowTakesIsRefusedAfterWhatIsWrongWithThePlace) {
     std::string path;
     std::string says;
   } cases[] = {
-      {(root_ / "show.avi").string(),
-       "record: cannot record " + (root_ / "show.avi").string() +
-           ": name it .mp4, .m4v, .mov, .wav or .flac"},
+      {(root_ / "show.avi").string(), "record: cannot record " + (root_ / "show.avi").string() +
+                                          ": name it .mp4, .m4v, .mov, .wav or .flac"},
       {root_.string(), "record: cannot write " + root_.string() + ": it is a folder"},
   };
   for (const auto& c : cases) {
@@ -142,8 +141,10 @@ TEST_F(OutputTable, TheMusicRowsWriteTheirFormatAndAnInterruptionReplacesNothing
     const char* says;
   } cases[] = {
       {"m.wav", "RIFF", false, false, "record: 2 frames of music (0:00, 1470 samples) written to "},
-      {"m.flac", "fLaC", false, false, "record: 2 frames of music (0:00, 1470 samples) written to "},
-      {"m.wav", "RIFF", true, false, "record: interrupted by SIGINT at tick 7; the 0.0 s recorded are in "},
+      {"m.flac", "fLaC", false, false,
+       "record: 2 frames of music (0:00, 1470 samples) written to "},
+      {"m.wav", "RIFF", true, false,
+       "record: interrupted by SIGINT at tick 7; the 0.0 s recorded are in "},
       {"m.flac", "", true, true, "record: interrupted by SIGINT at tick 7; nothing was kept"},
   };
   // Noise, which no format squeezes to nothing.
