@@ -2,67 +2,79 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
-#include "app/frame_digests.h"
-#include "show/mainform.h"
-#include "app/music_file.h"
-#include "app/png_capture.h"
 #include "app/progress.h"
-#include "app/video_recorder.h"
 #include "audio/offline_mpt_player.h"
 #include "platform/cadencer.h"
 #include "platform/fullscreen_viewer.h"
+#include "platform/read_back.h"
 #include "platform/os/environment.h"
+#include "show/mainform.h"
 
 namespace app {
 namespace {
 
-// A capture spanning at least this many ticks reports progress as a recording does.
-constexpr int kLongCaptureTicks = 30;
+// A start at least this many ticks in reports how far the seek to it is.
+constexpr double kLongSeekTicks = 30;
 
-template <typename Make>
-auto Checked(const char* what, Make make) {
+// A sink's error, headed by its label.
+template <typename Call>
+auto Checked(const TFrameSink& sink, Call call) {
   try {
-    return make();
+    return call();
   } catch (const std::runtime_error& e) {
-    throw std::runtime_error(std::string(what) + ": " + e.what());
+    throw std::runtime_error(sink.Label() + ": " + e.what());
   }
 }
 
 }  // namespace
 
-TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPlayer& player)
-    : form_(form), options_(options), player_(player) {
-  if (!options_.captureDir.empty()) {
-    png_ = Checked("capture", [&] {
-      return std::make_unique<TPngCapture>(options_.captureDir, options_.captureTicks,
-                                           options_.overwrite);
-    });
+// The picture the viewer has just drawn.
+class TCapture::TFramebuffer final : public TFramePixels {
+ public:
+  void SetSize(int width, int height) {
+    width_ = width;
+    height_ = height;
   }
-  if (options_.MusicOnly()) {
-    musicFile_ = Checked("record", [&] {
-      return std::make_unique<TMusicFile>(options_.recordPath, options_.overwrite,
-                                          TVideoRecorder::kAudioRate);
-    });
-    // Each frame's moment matters, not its pixels.
+  platform::TPixelOrder NativeOrder() const override { return platform::NativePixelOrder(); }
+  void ReadBottomUp(platform::TPixelOrder order, std::uint8_t* out) const override {
+    platform::ReadFramebufferBottomUp(width_, height_, order, out);
+  }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+};
+
+class TCapture::TLog final : public TRunLog {
+ public:
+  explicit TLog(const std::unique_ptr<TProgress>& progress) : progress_(progress) {}
+  void Line(const std::string& text) override {
+    if (progress_) progress_->Close();
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+
+ private:
+  const std::unique_ptr<TProgress>& progress_;
+};
+
+TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPlayer& player,
+                   std::vector<std::unique_ptr<TFrameSink>> sinks)
+    : form_(form),
+      options_(options),
+      player_(player),
+      sinks_(std::move(sinks)),
+      pixels_(std::make_unique<TFramebuffer>()),
+      log_(std::make_unique<TLog>(progress_)) {
+  for (const auto& sink : sinks_) {
+    const TSinkNeeds needs = sink->Needs();
+    needs_.pictures = needs_.pictures || needs.pictures;
+    needs_.music = needs_.music || needs.music;
+  }
+  // Each frame's moment matters, not its pixels.
+  if (!sinks_.empty() && !needs_.pictures) {
     form_.GLFullScreenViewer1->FrameDisplay = platform::fdUnseen;
-  } else if (!options_.recordPath.empty()) {
-    recorder_ = Checked("record", [&] {
-      return std::make_unique<TVideoRecorder>(
-          options_.recordPath, options_.overwrite,
-          TVideoSettings{!options_.noAudio, options_.videoQuality, options_.videoPreset,
-                         options_.videoThreads},
-          options_.ffmpegProgram);
-    });
-    // A refusing ffmpeg shows as a failed write, which says why, not as a silent death.
-    platform::os::IgnoreBrokenPipes();
-  }
-  if (!options_.digestsPath.empty()) {
-    digests_ = Checked("frame digests", [&] {
-      return std::make_unique<TFrameDigests>(options_.digestsPath, options_.overwrite);
-    });
   }
   // In show seconds, as the progress counts.
   const double first = options_.fromFrame > 0
@@ -71,17 +83,17 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
   const double last = options_.untilFrame >= 0
                           ? static_cast<double>(options_.untilFrame) / kFramesPerSecond
                           : options_.EndTick();
-  const bool recording = recorder_ || musicFile_;
-  if (recording || (png_ && last - first >= kLongCaptureTicks)) {
-    progress_ = std::make_unique<TProgress>(recording ? "record" : "capture", first, last, stderr,
+  if (!sinks_.empty() && sinks_.front()->ShowsProgress(last - first)) {
+    progress_ = std::make_unique<TProgress>(sinks_.front()->Label(), first, last, stderr,
                                             platform::os::IsTerminal(stderr));
   }
-  if (first >= kLongCaptureTicks) {
+  if (first >= kLongSeekTicks) {
     const std::string to = options_.fromFrame > 0 ? "frame " + std::to_string(options_.fromFrame)
                                                   : "tick " + std::to_string(options_.fromTick);
     seekProgress_ = std::make_unique<TProgress>("seek to " + to, 0, first, stderr,
                                                 platform::os::IsTerminal(stderr));
   }
+  for (const auto& sink : sinks_) sink->Open(*log_);
   interruption_ = std::make_unique<platform::os::TInterruptWatch>();
   afterRender_ = form_.GLFullScreenViewer1->AddAfterRenderListener([this] { AfterRender(); });
   // The frames before --from are never shown, so they reach no after-render listener: the
@@ -133,87 +145,45 @@ bool TCapture::Interrupted() {
   return true;
 }
 
-void TCapture::AfterRender() {
-  // Frames painted before the stop is heard belong to no range.
-  if (stopRequested_ || Interrupted()) return;
-  const int tick = form_.State().Tick;
-  auto* viewer = form_.GLFullScreenViewer1;
-  if (png_ && options_.captureTicks.count(tick) && !saved_.count(tick)) {
-    saved_.insert(tick);
-    const std::string path = Checked(
-        "capture", [&] { return png_->Save(tick, viewer->OutputWidth(), viewer->OutputHeight()); });
-    if (progress_) progress_->Close();
-    std::fprintf(stderr, "capture: tick %d -> %s\n", tick, path.c_str());
-  }
-  // The range is half-open: the first frame of the end tick is the next range's (saved above
-  // if asked, but no frame of this range).
-  const bool end = Ended();
-  if (digests_ && !end) {
-    Checked("frame digests", [&] {
-      digests_->Add(FrameIndex(), tick, viewer->OutputWidth(), viewer->OutputHeight());
-      return 0;
-    });
-  }
-  if (recorder_ && !end) AppendVideoFrame();
-  if (musicFile_ && !end) AppendMusic();
-  if (progress_) progress_->Frame(form_.GLCadencer1->GetCurrentTime());
-  if (end) Stop();
+TInterruption TCapture::Interruption() const {
+  return {platform::os::TInterruptWatch::Name(interruptedBy_), interruptedAt_, options_.fromTick};
 }
 
 long long TCapture::FrameIndex() const {
-  return std::llround(form_.GLCadencer1->GetCurrentTime() * TVideoRecorder::kFramesPerSecond);
+  return std::llround(form_.GLCadencer1->GetCurrentTime() * kFramesPerSecond);
 }
 
-// Each frame is one step of the clock's grid, so the video's frame k is the show's frame k of
-// the range, and its music the 735 samples that follow the previous frame's.
-void TCapture::AppendVideoFrame() {
-  constexpr std::size_t kSamples = TVideoRecorder::kAudioFramesPerVideoFrame;
-  if (!options_.noAudio) {
-    music_.resize(kSamples * 2);
-    player_.Render(music_.data(), kSamples);
-  }
+void TCapture::AfterRender() {
+  // Frames painted before the stop is heard belong to no range.
+  if (stopRequested_ || Interrupted()) return;
   auto* viewer = form_.GLFullScreenViewer1;
-  // ffmpeg stopped taking frames: Finish says why.
-  if (!recorder_->AddFrame(viewer->OutputWidth(), viewer->OutputHeight(), music_.data()) &&
-      !Interrupted()) {
-    Stop();
+  TFrame frame;
+  frame.index = FrameIndex();
+  frame.tick = form_.State().Tick;
+  frame.width = viewer->OutputWidth();
+  frame.height = viewer->OutputHeight();
+  pixels_->SetSize(frame.width, frame.height);
+  if (needs_.pictures) frame.pixels = pixels_.get();
+  // The range is half-open: the first frame of the end tick is the next range's.
+  const bool end = Ended();
+  if (end) {
+    for (const auto& sink : sinks_) Checked(*sink, [&] { sink->AddFollowing(frame); });
+  } else {
+    // Each frame is one step of the clock's grid, so its audio block is the one that follows
+    // the previous frame's.
+    if (needs_.music) {
+      audio_.resize(kAudioBlockFrames * 2);
+      player_.Render(audio_.data(), kAudioBlockFrames);
+      frame.audio = audio_.data();
+      frame.audioFrames = kAudioBlockFrames;
+    }
+    for (const auto& sink : sinks_) {
+      // A sink that takes no more says why when it is finished.
+      if (!Checked(*sink, [&] { return sink->Add(frame); }) && !Interrupted()) Stop();
+    }
   }
-}
-
-void TCapture::AppendMusic() {
-  constexpr std::size_t kSamples = TVideoRecorder::kAudioFramesPerVideoFrame;
-  music_.resize(kSamples * 2);
-  player_.Render(music_.data(), kSamples);
-  Checked("record", [&] {
-    musicFile_->Add(music_.data(), kSamples);
-    return 0;
-  });
-}
-
-int TCapture::FinishMusic(int signal) {
-  const long long samples = musicFile_->FramesWritten();
-  const double seconds = static_cast<double>(samples) / TVideoRecorder::kAudioRate;
-  const std::string path = musicFile_->Path();
-  if (signal && (samples == 0 || musicFile_->Replaces())) {
-    musicFile_.reset();
-    std::fprintf(stderr, "record: interrupted by %s at tick %d; nothing was kept\n",
-                 platform::os::TInterruptWatch::Name(signal).c_str(), interruptedAt_);
-    return platform::os::TInterruptWatch::ExitStatus(signal);
-  }
-  Checked("record", [&] {
-    musicFile_->Publish();
-    return 0;
-  });
-  if (signal) {
-    std::fprintf(stderr, "record: interrupted by %s at tick %d; the %.1f s recorded are in %s\n",
-                 platform::os::TInterruptWatch::Name(signal).c_str(), interruptedAt_, seconds,
-                 path.c_str());
-    return platform::os::TInterruptWatch::ExitStatus(signal);
-  }
-  std::fprintf(stderr, "record: %lld frames of music (%s, %lld samples) written to %s\n",
-               samples / TVideoRecorder::kAudioFramesPerVideoFrame, Duration(seconds).c_str(),
-               samples, path.c_str());
-  return 0;
+  if (progress_) progress_->Frame(form_.GLCadencer1->GetCurrentTime());
+  if (end) Stop();
 }
 
 int TCapture::Finish() {
@@ -221,58 +191,27 @@ int TCapture::Finish() {
   if (progress_) progress_->Close();
   Interrupted();
   const int signal = interruptedBy_;
-  const std::string named = signal ? platform::os::TInterruptWatch::Name(signal) : "";
-  const char* name = named.c_str();
-  // The lines of the frames rendered hold whatever becomes of the video; an interrupted run
-  // replaces no file with part of one.
-  if (digests_ && (!signal || !digests_->Replaces())) {
-    Checked("frame digests", [&] {
-      digests_->Publish();
-      return 0;
-    });
-  }
-  if (musicFile_) return FinishMusic(signal);
-  if (signal && !recorder_) {
-    std::fprintf(stderr, "capture: interrupted by %s at tick %d; the frames saved so far stay\n",
-                 name, interruptedAt_);
-  }
-  if (recorder_) {
-    const double seconds =
-        static_cast<double>(recorder_->FramesWritten()) / TVideoRecorder::kFramesPerSecond;
-    if (signal && recorder_->FramesWritten() == 0) {
-      std::fprintf(stderr, "record: interrupted by %s at tick %d, before tick %d where the "
-                           "recording starts; nothing was recorded\n",
-                   name, interruptedAt_, options_.fromTick);
-      recorder_.reset();
-      return platform::os::TInterruptWatch::ExitStatus(signal);
-    }
-    if (signal && recorder_->Replaces()) {
-      // Part of a show is no replacement for a whole one.
-      const std::string path = recorder_->Path();
-      recorder_.reset();
-      std::fprintf(stderr,
-                   "record: interrupted by %s at tick %d; %s is left as it was (an interrupted "
-                   "recording replaces nothing)\n",
-                   name, interruptedAt_, path.c_str());
-      return platform::os::TInterruptWatch::ExitStatus(signal);
-    }
+  std::vector<std::string> lines(sinks_.size());
+  // The first sink finishes last: the files beside it are whole whatever becomes of it.
+  for (std::size_t i = sinks_.size(); i-- > 0;) {
+    TFrameSink& sink = *sinks_[i];
     try {
-      recorder_->Finish();
+      lines[i] = signal ? sink.Abandon(Interruption()) : sink.Finish();
     } catch (const std::runtime_error& e) {
-      // A Ctrl-C while ffmpeg ended is what cut its wait short.
-      if (!Interrupted()) throw std::runtime_error(std::string("record: ") + e.what());
-      std::fprintf(stderr, "record: interrupted by %s at tick %d; nothing was kept: %s\n",
-                   platform::os::TInterruptWatch::Name(interruptedBy_).c_str(), interruptedAt_,
-                   e.what());
+      // An interrupt while the output was completed is what cut it short.
+      if (!Interrupted()) throw std::runtime_error(sink.Label() + ": " + e.what());
+      const std::string line =
+          Interruption().Heading(sink.Label()) + "; nothing was kept: " + e.what();
+      sinks_.clear();
+      std::fprintf(stderr, "%s\n", line.c_str());
       return platform::os::TInterruptWatch::ExitStatus(interruptedBy_);
     }
-    if (signal) {
-      std::fprintf(stderr, "record: interrupted by %s at tick %d; the %.1f s recorded are in %s\n",
-                   name, interruptedAt_, seconds, recorder_->Path().c_str());
-    } else {
-      std::fprintf(stderr, "record: %d frames (%s) written to %s\n", recorder_->FramesWritten(),
-                   Duration(seconds).c_str(), recorder_->Path().c_str());
-    }
+  }
+  sinks_.clear();
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    break;
   }
   return signal ? platform::os::TInterruptWatch::ExitStatus(signal) : 0;
 }

@@ -1,14 +1,14 @@
 #pragma once
-// Headless runs: the show on the virtual clock, its frames saved as PNGs at chosen ticks or,
-// with the music rendered on the same clock, recorded as a video; progress on standard error,
-// and an interrupted run keeps what it made whole.
+// Headless runs: the show on the virtual clock, each frame of the range handed to the outputs
+// asked for (the frame sinks of app/output/), progress on standard error, and an interrupted
+// run that keeps what it made whole.
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "app/output/frame_sink.h"
 #include "platform/listeners.h"
 #include "platform/os/interrupt.h"
 
@@ -19,37 +19,36 @@ class OfflineMptPlayer;
 namespace app {
 
 class Tmainform;
-class TFrameDigests;
-class TMusicFile;
-class TPngCapture;
 class TProgress;
-class TVideoRecorder;
 
 class TCapture {
  public:
-  // Hooks into the form's viewer. Checks every output place first and throws
-  // std::runtime_error naming it and why when one cannot be written.
-  TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPlayer& player);
+  // Hooks into the form's viewer and opens the sinks (MakeSinks gives those the options ask
+  // for, in the order that says which of them speaks for the run). Without a sink that needs
+  // pictures nothing is drawn.
+  TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPlayer& player,
+           std::vector<std::unique_ptr<TFrameSink>> sinks);
   ~TCapture();
   TCapture(const TCapture&) = delete;
   TCapture& operator=(const TCapture&) = delete;
 
-  // Completes the run after the show stopped: the video gets its name once checked whole.
-  // Returns the exit status (128 + the signal's number for an interrupted run); throws
-  // naming the file and why when the video cannot be made.
+  // Completes the run after the show stopped: finishes each sink, or abandons it when the run
+  // was interrupted, and prints the first sink's line that has one. Returns the exit status
+  // (128 + the signal's number for an interrupted run); throws naming the sink's file and why
+  // when one cannot be completed.
   int Finish();
 
  private:
+  class TFramebuffer;
+  class TLog;
+
   // Whether a signal asked the run to stop; notes which and when, and stops it.
   bool Interrupted();
+  TInterruption Interruption() const;
   void AfterRender();
   // After each frame's animation step, shown or not: the seek to --from reports its progress
   // and hears a Ctrl-C.
   void AfterSeekStep();
-  void AppendVideoFrame();
-  void AppendMusic();
-  // Finish for the music alone.
-  int FinishMusic(int signal);
   // The frame being rendered, counted from the show's start: the grid's step.
   long long FrameIndex() const;
   // Whether the frame being rendered is at or past the range's first, or its end.
@@ -60,15 +59,14 @@ class TCapture {
   Tmainform& form_;
   TOptions options_;
   audio::OfflineMptPlayer& player_;
-  std::unique_ptr<TPngCapture> png_;
-  std::unique_ptr<TVideoRecorder> recorder_;
-  std::unique_ptr<TFrameDigests> digests_;
-  std::unique_ptr<TMusicFile> musicFile_;  // the music alone, instead of a video
+  std::vector<std::unique_ptr<TFrameSink>> sinks_;
+  TSinkNeeds needs_{false, false};  // of all the sinks together
+  std::unique_ptr<TFramebuffer> pixels_;
+  std::unique_ptr<TLog> log_;
   std::unique_ptr<TProgress> progress_;
   std::unique_ptr<TProgress> seekProgress_;  // while the show goes to --from
   std::unique_ptr<platform::os::TInterruptWatch> interruption_;
-  std::set<int> saved_;
-  std::vector<float> music_;
+  std::vector<float> audio_;
   bool stopRequested_ = false;
   int interruptedBy_ = 0;
   int interruptedAt_ = 0;

@@ -15,7 +15,7 @@
 #include "app/options.h"
 #include "app/seek.h"
 #include "app/standard_streams.h"
-#include "app/video_recorder.h"
+#include "app/output/output_table.h"
 #include "platform/random.h"
 #include "audio/offline_mpt_player.h"
 #include "audio/openmpt_player.h"
@@ -37,7 +37,7 @@ int RunIntro(const app::TOptions& options) {
     // Nothing is shown, and time is virtual: frame k of the show at exactly k / 60 s, the
     // timer's events at the first frame of their time, however long each frame takes.
     platform::TGLFullScreenViewer::SetPresentation(platform::vpHeadless);
-    clock = std::make_unique<platform::TGridClock>(app::TVideoRecorder::kFramesPerSecond);
+    clock = std::make_unique<platform::TGridClock>(app::kFramesPerSecond);
     auto offlinePlayer = std::make_unique<audio::OfflineMptPlayer>();
     offline = offlinePlayer.get();
     player = std::move(offlinePlayer);
@@ -66,7 +66,9 @@ int RunIntro(const app::TOptions& options) {
   mainform.SetStrictFrames(options.strictFrames);
   mainform.GLFullScreenViewer1->Buffer().ReducedAdditivePasses = !options.fullParticles;
   std::unique_ptr<app::TCapture> capture;
-  if (options.Headless()) capture = std::make_unique<app::TCapture>(mainform, options, *offline);
+  if (options.Headless()) {
+    capture = std::make_unique<app::TCapture>(mainform, options, *offline, app::MakeSinks(options));
+  }
   platform::TRealClock wallClock;
   std::unique_ptr<app::TBenchmark> benchmark;
   if (options.benchmark) benchmark = std::make_unique<app::TBenchmark>(mainform, options, wallClock);

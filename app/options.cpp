@@ -1,13 +1,13 @@
 #include "app/options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <functional>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
 
+#include "app/output/output_table.h"
 #include "show/acts.h"
 
 namespace app {
@@ -329,9 +329,8 @@ void CheckCombinations(const TOptions& o) {
 }  // namespace
 
 bool TOptions::MusicOnly() const {
-  std::string ext = std::filesystem::path(recordPath).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".wav" || ext == ".flac";
+  const TOutputRow* row = RecordRow(recordPath);
+  return row && !row->pictures;
 }
 
 int TOptions::EndTick() const {

@@ -61,7 +61,8 @@ struct TOptions {
   // The tick at which a headless run stops by itself (with --frames, none).
   int EndTick() const;
   bool StartsPartWay() const { return fromTick > 0 || fromFrame > 0; }
-  // A recording of the music alone (named .wav or .flac), rendered without drawing.
+  // A recording that needs no pictures (the music alone: a .wav or .flac), rendered without
+  // drawing.
   bool MusicOnly() const;
 };
 

@@ -33,8 +33,6 @@ class TOutputFile {
   const std::string& TemporaryName() const { return namedTemp_; }
   // Appends bytes; throws naming the file and why (a full disk, say).
   void Write(const std::uint8_t* data, std::size_t size);
-  // Its size now.
-  long long Size() const;
   // Whether a file had the name when this one was opened.
   bool Replaces() const { return replaced_.exists; }
   // Gives the file its name, replacing the file that had it when this one was opened (and

@@ -86,11 +86,6 @@ void TOutputFile::Write(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-long long TOutputFile::Size() const {
-  struct stat st {};
-  return fstat(fd_, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
-}
-
 void TOutputFile::Publish() {
   // Another run (or the user) may have made or changed the file since it was opened: its
   // work is not ours to replace.

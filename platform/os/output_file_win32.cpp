@@ -114,11 +114,6 @@ void TOutputFile::Write(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-long long TOutputFile::Size() const {
-  LARGE_INTEGER size{};
-  return GetFileSizeEx(reinterpret_cast<HANDLE>(_get_osfhandle(fd_)), &size) ? size.QuadPart : -1;
-}
-
 void TOutputFile::Publish() {
   // Another run (or the user) may have made or changed the file since it was opened: its
   // work is not ours to replace.

@@ -1,4 +1,4 @@
-#include "app/media_check.h"
+#include "app/output/media_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
-#include "app/ffmpeg_process.h"
+#include "app/output/ffmpeg_process.h"
 
 #include <cerrno>
-#include <stdexcept>
 #include <thread>
 
 #include "platform/os/files.h"
@@ -23,15 +22,6 @@ constexpr auto kPatienceWhenInterrupted = std::chrono::seconds(1);
 // How often a waiting write or exit looks at it.
 constexpr int kLookMilliseconds = 50;
 
-template <typename Make>
-auto Checked(Make make) {
-  try {
-    return make();
-  } catch (const std::runtime_error& e) {
-    throw std::runtime_error(std::string("record: ") + e.what());
-  }
-}
-
 }  // namespace
 
 std::chrono::milliseconds TFfmpegProcess::Patience() {
@@ -39,19 +29,19 @@ std::chrono::milliseconds TFfmpegProcess::Patience() {
 }
 
 TFfmpegProcess::TFfmpegProcess(const std::vector<std::string>& arguments, int outputFd) {
-  const auto [videoRead, videoWrite] = Checked([] { return os::MakePipe(kPipeBytes); });
+  const auto [videoRead, videoWrite] = os::MakePipe(kPipeBytes);
   video_ = videoWrite;
-  const auto [audioRead, audioWrite] = Checked([] { return os::MakePipe(kPipeBytes); });
+  const auto [audioRead, audioWrite] = os::MakePipe(kPipeBytes);
   audio_ = audioWrite;
-  messages_ = Checked([] { return os::MakeScratchFile("ffmpeg-messages"); });
+  messages_ = os::MakeScratchFile("ffmpeg-messages");
   try {
     child_ = std::make_unique<os::TChildProcess>(
         arguments, std::vector<std::pair<int, int>>{
                        {0, videoRead}, {2, messages_}, {3, audioRead}, {4, outputFd}});
-  } catch (const std::runtime_error& e) {
+  } catch (...) {
     os::CloseDescriptor(videoRead);
     os::CloseDescriptor(audioRead);
-    throw std::runtime_error(std::string("record: ") + e.what());
+    throw;
   }
   os::CloseDescriptor(videoRead);
   os::CloseDescriptor(audioRead);

@@ -1,15 +1,14 @@
-#include "app/video_recorder.h"
+#include "app/output/video_recorder.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
 
-#include "app/ffmpeg_process.h"
-#include "app/media_check.h"
+#include "app/output/ffmpeg_process.h"
+#include "app/progress.h"
+#include "platform/read_back.h"
 #include "platform/os/files.h"
 #include "platform/os/interrupt.h"
 #include "platform/os/process.h"
@@ -23,15 +22,6 @@ constexpr std::size_t kQueueSlots = 4;
 // Below this the disk counts as full when ffmpeg's file came out broken.
 constexpr unsigned long long kFullDiskBytes = 4ull << 20;
 
-// The container, from the name's extension in any case: "mp4" or "mov".
-std::string Container(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == ".mp4" || ext == ".m4v") return "mp4";
-  if (ext == ".mov") return "mov";
-  return "";
-}
-
 bool DiskFull(int fd) {
   const long long free = platform::os::FreeBytes(fd);
   return free >= 0 && static_cast<unsigned long long>(free) < kFullDiskBytes;
@@ -39,15 +29,16 @@ bool DiskFull(int fd) {
 
 }  // namespace
 
-TVideoRecorder::TVideoRecorder(const std::string& path, bool overwrite, TVideoSettings settings,
+TVideoRecorder::TVideoRecorder(std::string label, const std::string& path, std::string container,
+                               TFileCheck check, bool overwrite, TVideoSettings settings,
                                const std::string& ffmpeg)
-    : output_(path, overwrite),
+    : TFrameSink(std::move(label)),
+      output_(path, overwrite),
+      container_(std::move(container)),
+      check_(check),
       settings_(std::move(settings)),
       queue_(kQueueSlots),
       ffmpegProgram_(ffmpeg.empty() ? "ffmpeg" : ffmpeg) {
-  if (Container(path).empty()) {
-    throw std::runtime_error("cannot record " + path + ": name it .mp4, .m4v or .mov");
-  }
   if (!ffmpeg.empty()) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(ffmpeg, error)) {
@@ -58,6 +49,8 @@ TVideoRecorder::TVideoRecorder(const std::string& path, bool overwrite, TVideoSe
     throw std::runtime_error("cannot record " + path +
                              ": ffmpeg is not installed (no ffmpeg on PATH; --ffmpeg names one)");
   }
+  // A refusing ffmpeg shows as a failed write, which says why, not as a silent death.
+  platform::os::IgnoreBrokenPipes();
 }
 
 TVideoRecorder::~TVideoRecorder() {
@@ -68,13 +61,12 @@ TVideoRecorder::~TVideoRecorder() {
   writer_.join();
 }
 
-void TVideoRecorder::Start(int width, int height) {
+void TVideoRecorder::Start(int width, int height, platform::TPixelOrder order) {
   width_ = width;
   height_ = height;
-  order_ = platform::NativePixelOrder();
+  order_ = order;
   // ffmpeg writes the descriptor it gets as 4, or where descriptors have no names the
   // stand-in by its hidden name; neither name says anything of the container.
-  const std::string container = Container(output_.Path());
   std::string target = platform::os::HandedFileName(4);
   if (target.empty()) target = output_.TemporaryName();
   std::vector<std::string> args = {
@@ -102,13 +94,15 @@ void TVideoRecorder::Start(int width, int height) {
       std::to_string(settings_.threads), "-crf", std::to_string(settings_.quality), "-flags",
       "+cgop", "-pix_fmt", "yuv420p"});
   if (settings_.music) args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k"});
-  args.insert(args.end(), {"-f", container, "file:" + target});
+  args.insert(args.end(), {"-f", container_, "file:" + target});
   ffmpeg_ = std::make_unique<TFfmpegProcess>(args, output_.Descriptor());
   writer_ = std::thread([this] { WriteFrames(); });
 }
 
-bool TVideoRecorder::AddFrame(int width, int height, const float* music) {
-  if (!ffmpeg_) Start(width, height);
+bool TVideoRecorder::Add(const TFrame& frame) {
+  const int width = frame.width;
+  const int height = frame.height;
+  if (!ffmpeg_) Start(width, height, frame.pixels->NativeOrder());
   if (width != width_ || height != height_) {
     Fail("the picture changed size from " + std::to_string(width_) + "x" +
          std::to_string(height_) + " to " + std::to_string(width) + "x" + std::to_string(height));
@@ -117,8 +111,8 @@ bool TVideoRecorder::AddFrame(int width, int height, const float* music) {
   TFrameSlot* slot = queue_.Free([] { return platform::os::TInterruptWatch::Pending() != 0; });
   if (!slot) return false;
   slot->pixels.resize(static_cast<std::size_t>(width) * height * 4);
-  platform::ReadFramebufferBottomUp(width, height, order_, slot->pixels.data());
-  if (settings_.music) slot->music.assign(music, music + kAudioFramesPerVideoFrame * 2);
+  frame.pixels->ReadBottomUp(order_, slot->pixels.data());
+  if (settings_.music) slot->music.assign(frame.audio, frame.audio + frame.audioFrames * 2);
   queue_.Push();
   ++framesQueued_;
   return true;
@@ -143,7 +137,7 @@ void TVideoRecorder::Fail(const std::string& why) const {
   throw std::runtime_error("cannot write " + output_.Path() + ": " + why);
 }
 
-void TVideoRecorder::Finish() {
+void TVideoRecorder::Complete() {
   if (!ffmpeg_) Fail("no frame was rendered");
   queue_.Close();
   writer_.join();
@@ -151,7 +145,7 @@ void TVideoRecorder::Finish() {
   const bool exited = ffmpeg_->Wait();
   const std::string said = ffmpeg_->LastMessage();
   const std::string quoted = said.empty() ? "" : " (ffmpeg: " + said + ")";
-  const std::string problem = IsoMediaProblem(output_.Descriptor());
+  const std::string problem = check_ ? check_(output_.Descriptor()) : "";
   if (exited && writeError_ == 0 && problem.empty()) {
     output_.Publish();
     return;
@@ -165,6 +159,36 @@ void TVideoRecorder::Finish() {
   }
   if (!exited || writeError_ != 0) Fail("ffmpeg failed" + quoted);
   Fail("ffmpeg's file is broken: " + problem + quoted);
+}
+
+std::string TVideoRecorder::Finish() {
+  Complete();
+  const double seconds = static_cast<double>(framesQueued_) / kFramesPerSecond;
+  return Label() + ": " + std::to_string(framesQueued_) + " frames (" + Duration(seconds) +
+         ") written to " + output_.Path();
+}
+
+std::string TVideoRecorder::Abandon(const TInterruption& interruption) {
+  const std::string heading = interruption.Heading(Label());
+  if (framesQueued_ == 0) {
+    return heading + ", before tick " + std::to_string(interruption.fromTick) +
+           " where the recording starts; nothing was recorded";
+  }
+  if (output_.Replaces()) {
+    return heading + "; " + output_.Path() +
+           " is left as it was (an interrupted recording replaces nothing)";
+  }
+  Complete();
+  return interruption.Kept(Label(), static_cast<double>(framesQueued_) / kFramesPerSecond,
+                           output_.Path());
+}
+
+std::unique_ptr<TFrameSink> MakeVideoRecorder(const TOutputRow& row, const TOptions& options) {
+  return std::make_unique<TVideoRecorder>(
+      row.label, options.recordPath, row.format, row.check, options.overwrite,
+      TVideoSettings{!options.noAudio, options.videoQuality, options.videoPreset,
+                     options.videoThreads},
+      options.ffmpegProgram);
 }
 
 }  // namespace app

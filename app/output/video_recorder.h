@@ -7,7 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "app/frame_queue.h"
+#include "app/output/frame_queue.h"
+#include "app/output/output_table.h"
 #include "platform/os/output_file.h"
 #include "platform/read_back.h"
 
@@ -23,38 +24,36 @@ struct TVideoSettings {
   int threads = 1;
 };
 
-class TVideoRecorder {
+class TVideoRecorder final : public TFrameSink {
  public:
-  static constexpr int kFramesPerSecond = 60;
-  static constexpr int kAudioRate = 44100;
-  static constexpr int kAudioFramesPerVideoFrame = kAudioRate / kFramesPerSecond;  // 735
-
   // Checks, before anything is rendered, that the file can be made (replacing an existing
   // one only with `overwrite`) and ffmpeg is there (the program `ffmpeg` names, else ffmpeg on
-  // the PATH); throws std::runtime_error naming the file and why.
-  TVideoRecorder(const std::string& path, bool overwrite, TVideoSettings settings = {},
+  // the PATH); throws std::runtime_error naming the file and why. `container` is ffmpeg's
+  // name for it ("mp4"), and `check` finds whether the file ffmpeg made is whole.
+  TVideoRecorder(std::string label, const std::string& path, std::string container,
+                 TFileCheck check, bool overwrite, TVideoSettings settings = {},
                  const std::string& ffmpeg = {});
-  ~TVideoRecorder();  // a recording not finished leaves nothing at the path
-  TVideoRecorder(const TVideoRecorder&) = delete;
-  TVideoRecorder& operator=(const TVideoRecorder&) = delete;
+  ~TVideoRecorder() override;  // a recording not finished leaves nothing at the path
 
-  // Reads the picture just rendered (width x height) and queues it with `music`
-  // (kAudioFramesPerVideoFrame stereo frames; unused without music). ffmpeg starts with the
-  // first frame. False once ffmpeg takes no more (Finish then says why).
-  bool AddFrame(int width, int height, const float* music);
+  TSinkNeeds Needs() const override { return {true, settings_.music}; }
+  // Reads the picture and queues it with its audio block (unused without music). ffmpeg
+  // starts with the first frame. False once ffmpeg takes no more (Finish then says why).
+  bool Add(const TFrame& frame) override;
   // Ends the streams, checks the file and gives it its name; throws naming the file and why.
-  void Finish();
-  int FramesWritten() const { return framesQueued_; }
-  const std::string& Path() const { return output_.Path(); }
-  // Whether the video takes the place of an existing file.
-  bool Replaces() const { return output_.Replaces(); }
+  std::string Finish() override;
+  // Keeps the part recorded, unless it would replace a file: part of a show is no
+  // replacement for a whole one.
+  std::string Abandon(const TInterruption& interruption) override;
 
  private:
-  void Start(int width, int height);
+  void Complete();
+  void Start(int width, int height, platform::TPixelOrder order);
   void WriteFrames();
   [[noreturn]] void Fail(const std::string& why) const;
 
   platform::os::TOutputFile output_;
+  std::string container_;
+  TFileCheck check_;
   TVideoSettings settings_;
   std::unique_ptr<TFfmpegProcess> ffmpeg_;
   TFrameQueue queue_;
@@ -67,5 +66,7 @@ class TVideoRecorder {
   platform::TPixelOrder order_ = platform::poBGRA;
   int framesQueued_ = 0;
 };
+
+std::unique_ptr<TFrameSink> MakeVideoRecorder(const TOutputRow& row, const TOptions& options);
 
 }  // namespace app

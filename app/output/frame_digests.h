@@ -5,25 +5,27 @@
 // together, equal those of one run exactly when the pictures do.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/output/output_table.h"
 #include "platform/os/output_file.h"
 
 namespace app {
 
-class TFrameDigests {
+class TFrameDigests final : public TFrameSink {
  public:
   // Checks that the file can be made (replacing one only with `overwrite`); throws
   // std::runtime_error naming it and why.
-  TFrameDigests(const std::string& path, bool overwrite);
+  TFrameDigests(std::string label, const std::string& path, bool overwrite);
 
-  // Adds the line of the picture just rendered (width x height).
-  void Add(long long frame, int tick, int width, int height);
-  // Gives the file its name; throws naming it and why.
-  void Publish() { file_.Publish(); }
-  const std::string& Path() const { return file_.Path(); }
-  bool Replaces() const { return file_.Replaces(); }
+  TSinkNeeds Needs() const override { return {true, false}; }
+  bool Add(const TFrame& frame) override;
+  std::string Finish() override;
+  // The lines of the frames rendered hold whatever becomes of the other outputs, but they
+  // replace no file: they are of part of a range.
+  std::string Abandon(const TInterruption& interruption) override;
 
   // The line of a frame as the file has it (without its line ending): "12 0 8f3a...".
   static std::string Line(long long frame, int tick, const std::uint8_t* pixels,
@@ -33,5 +35,7 @@ class TFrameDigests {
   platform::os::TOutputFile file_;
   std::vector<std::uint8_t> pixels_;
 };
+
+std::unique_ptr<TFrameSink> MakeFrameDigests(const TOutputRow& row, const TOptions& options);
 
 }  // namespace app
