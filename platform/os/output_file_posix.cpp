@@ -120,8 +120,11 @@ void TOutputFile::PublishUnnamed() {
   // that name then takes the result's place in one step.
   static std::atomic<unsigned> counter{0};
   for (;;) {
-    const std::string name = HiddenSibling(
-        target_, std::string(1, '.') + std::to_string(getpid()) + '.' + std::to_string(counter++));
+    std::string tag = ".";
+    tag += std::to_string(getpid());
+    tag += '.';
+    tag += std::to_string(counter++);
+    const std::string name = HiddenSibling(target_, tag);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       if (errno == EEXIST) continue;
       Fail(OutputProblem(target_, errno));
