@@ -27,6 +27,15 @@ std::string FolderOf(const std::string& path) {
   return parent.empty() ? std::string(".") : parent.string();
 }
 
+// Another run (or the user) may have made or changed the file since it was opened: its work
+// is not ours to replace.
+void TOutputFile::FailIfTakenMeanwhile() const {
+  if (IdentityOf(target_) == replaced_) return;
+  Fail(replaced_.exists
+           ? "it was changed by another program while this one was written; it is left as it is"
+           : "another program made it while this one was written; it is left as it is");
+}
+
 void TOutputFile::Fail(const std::string& why) const {
   throw std::runtime_error("cannot write " + path_ + ": " + why);
 }

@@ -48,6 +48,7 @@ class TOutputFile {
   };
   static TIdentity IdentityOf(const std::string& path);
   [[noreturn]] void Fail(const std::string& why) const;
+  void FailIfTakenMeanwhile() const;
   void PublishUnnamed();
 
   std::string path_;    // as the user named it

@@ -87,14 +87,7 @@ void TOutputFile::Write(const std::uint8_t* data, std::size_t size) {
 }
 
 void TOutputFile::Publish() {
-  // Another run (or the user) may have made or changed the file since it was opened: its
-  // work is not ours to replace.
-  if (IdentityOf(target_) != replaced_) {
-    Fail(replaced_.exists ? "it was changed by another program while this one was written; "
-                            "it is left as it is"
-                          : "another program made it while this one was written; it is left "
-                            "as it is");
-  }
+  FailIfTakenMeanwhile();
   if (!namedTemp_.empty()) {
     const unsigned flags = replaced_.exists ? 0 : RENAME_NOREPLACE;
     if (renameat2(AT_FDCWD, namedTemp_.c_str(), AT_FDCWD, target_.c_str(), flags) != 0) {

@@ -115,14 +115,7 @@ void TOutputFile::Write(const std::uint8_t* data, std::size_t size) {
 }
 
 void TOutputFile::Publish() {
-  // Another run (or the user) may have made or changed the file since it was opened: its
-  // work is not ours to replace.
-  if (IdentityOf(target_) != replaced_) {
-    Fail(replaced_.exists ? "it was changed by another program while this one was written; "
-                            "it is left as it is"
-                          : "another program made it while this one was written; it is left "
-                            "as it is");
-  }
+  FailIfTakenMeanwhile();
   const fs::path from = PathOf(namedTemp_);
   const fs::path to = PathOf(target_);
   if (!MoveFileExW(from.c_str(), to.c_str(), replaced_.exists ? MOVEFILE_REPLACE_EXISTING : 0)) {
