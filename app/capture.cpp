@@ -64,23 +64,24 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
       return std::make_unique<TFrameDigests>(options_.digestsPath, options_.overwrite);
     });
   }
-  // In show seconds, as the progress counts.
-  const double first = options_.fromFrame > 0
-                           ? static_cast<double>(options_.fromFrame) / kFramesPerSecond
-                           : options_.fromTick;
-  const double last = options_.untilFrame >= 0
-                          ? static_cast<double>(options_.untilFrame) / kFramesPerSecond
-                          : options_.EndTick();
+  // Counted the way the range was given; in show seconds for the pace.
+  const TProgressRange range =
+      CountsFrames() ? TProgressRange{"frame", options_.fromFrame, options_.untilFrame,
+                                      static_cast<double>(options_.fromFrame) / kFramesPerSecond,
+                                      static_cast<double>(options_.untilFrame) / kFramesPerSecond}
+                     : TProgressRange{"tick", options_.fromTick, options_.EndTick(),
+                                      static_cast<double>(options_.fromTick),
+                                      static_cast<double>(options_.EndTick())};
   const bool recording = recorder_ || musicFile_;
-  if (recording || (png_ && last - first >= kLongCaptureTicks)) {
-    progress_ = std::make_unique<TProgress>(recording ? "record" : "capture", first, last, stderr,
+  if (recording || (png_ && range.lastTime - range.firstTime >= kLongCaptureTicks)) {
+    progress_ = std::make_unique<TProgress>(recording ? "record" : "capture", range, stderr,
                                             platform::os::IsTerminal(stderr));
   }
-  if (first >= kLongCaptureTicks) {
-    const std::string to = options_.fromFrame > 0 ? "frame " + std::to_string(options_.fromFrame)
-                                                  : "tick " + std::to_string(options_.fromTick);
-    seekProgress_ = std::make_unique<TProgress>("seek to " + to, 0, first, stderr,
-                                                platform::os::IsTerminal(stderr));
+  if (range.firstTime >= kLongCaptureTicks) {
+    const std::string to = range.unit + " " + std::to_string(range.first);
+    seekProgress_ = std::make_unique<TProgress>(
+        "seek to " + to, TProgressRange{range.unit, 0, range.first, 0.0, range.firstTime}, stderr,
+        platform::os::IsTerminal(stderr));
   }
   interruption_ = std::make_unique<platform::os::TInterruptWatch>();
   form_.GLFullScreenViewer1->OnAfterRender = [this] { AfterRender(); };
@@ -116,7 +117,7 @@ void TCapture::AfterSeekStep() {
     return;
   }
   if (Interrupted()) return;
-  if (seekProgress_) seekProgress_->Frame(form_.GLCadencer1->GetCurrentTime());
+  if (seekProgress_) seekProgress_->Frame(form_.GLCadencer1->GetCurrentTime(), Reached());
 }
 
 void TCapture::Stop() {
@@ -130,7 +131,7 @@ bool TCapture::Interrupted() {
   const int signal = platform::os::TInterruptWatch::Pending();
   if (!signal) return false;
   interruptedBy_ = signal;
-  interruptedAt_ = form_.State().Tick;
+  interruptedAt_ = Unit() + " " + std::to_string(Reached());
   Stop();
   return true;
 }
@@ -158,8 +159,20 @@ void TCapture::AfterRender() {
   }
   if (recorder_ && !end) AppendVideoFrame();
   if (musicFile_ && !end) AppendMusic();
-  if (progress_) progress_->Frame(form_.GLCadencer1->GetCurrentTime());
+  if (progress_) progress_->Frame(form_.GLCadencer1->GetCurrentTime(), Reached());
   if (end) Stop();
+}
+
+bool TCapture::CountsFrames() const {
+  return options_.untilFrame >= 0;
+}
+
+std::string TCapture::Unit() const {
+  return CountsFrames() ? "frame" : "tick";
+}
+
+long long TCapture::Reached() const {
+  return CountsFrames() ? FrameIndex() : form_.State().Tick;
 }
 
 long long TCapture::FrameIndex() const {
@@ -198,8 +211,8 @@ int TCapture::FinishMusic(int signal) {
   const std::string path = musicFile_->Path();
   if (signal && (samples == 0 || musicFile_->Replaces())) {
     musicFile_.reset();
-    std::fprintf(stderr, "record: interrupted by %s at tick %d; nothing was kept\n",
-                 platform::os::TInterruptWatch::Name(signal).c_str(), interruptedAt_);
+    std::fprintf(stderr, "record: interrupted by %s at %s; nothing was kept\n",
+                 platform::os::TInterruptWatch::Name(signal).c_str(), interruptedAt_.c_str());
     return platform::os::TInterruptWatch::ExitStatus(signal);
   }
   Checked("record", [&] {
@@ -207,9 +220,9 @@ int TCapture::FinishMusic(int signal) {
     return 0;
   });
   if (signal) {
-    std::fprintf(stderr, "record: interrupted by %s at tick %d; the %.1f s recorded are in %s\n",
-                 platform::os::TInterruptWatch::Name(signal).c_str(), interruptedAt_, seconds,
-                 path.c_str());
+    std::fprintf(stderr, "record: interrupted by %s at %s; the %.1f s recorded are in %s\n",
+                 platform::os::TInterruptWatch::Name(signal).c_str(), interruptedAt_.c_str(),
+                 seconds, path.c_str());
     return platform::os::TInterruptWatch::ExitStatus(signal);
   }
   std::fprintf(stderr, "record: %lld frames of music (%s, %lld samples) written to %s\n",
@@ -235,16 +248,18 @@ int TCapture::Finish() {
   }
   if (musicFile_) return FinishMusic(signal);
   if (signal && !recorder_) {
-    std::fprintf(stderr, "capture: interrupted by %s at tick %d; the frames saved so far stay\n",
-                 name, interruptedAt_);
+    std::fprintf(stderr, "capture: interrupted by %s at %s; the frames saved so far stay\n", name,
+                 interruptedAt_.c_str());
   }
   if (recorder_) {
     const double seconds =
         static_cast<double>(recorder_->FramesWritten()) / TVideoRecorder::kFramesPerSecond;
     if (signal && recorder_->FramesWritten() == 0) {
-      std::fprintf(stderr, "record: interrupted by %s at tick %d, before tick %d where the "
-                           "recording starts; nothing was recorded\n",
-                   name, interruptedAt_, options_.fromTick);
+      std::fprintf(stderr,
+                   "record: interrupted by %s at %s, before %s %lld where the "
+                   "recording starts; nothing was recorded\n",
+                   name, interruptedAt_.c_str(), Unit().c_str(),
+                   CountsFrames() ? options_.fromFrame : options_.fromTick);
       recorder_.reset();
       return platform::os::TInterruptWatch::ExitStatus(signal);
     }
@@ -253,9 +268,9 @@ int TCapture::Finish() {
       const std::string path = recorder_->Path();
       recorder_.reset();
       std::fprintf(stderr,
-                   "record: interrupted by %s at tick %d; %s is left as it was (an interrupted "
+                   "record: interrupted by %s at %s; %s is left as it was (an interrupted "
                    "recording replaces nothing)\n",
-                   name, interruptedAt_, path.c_str());
+                   name, interruptedAt_.c_str(), path.c_str());
       return platform::os::TInterruptWatch::ExitStatus(signal);
     }
     try {
@@ -263,14 +278,14 @@ int TCapture::Finish() {
     } catch (const std::runtime_error& e) {
       // A Ctrl-C while ffmpeg ended is what cut its wait short.
       if (!Interrupted()) throw std::runtime_error(std::string("record: ") + e.what());
-      std::fprintf(stderr, "record: interrupted by %s at tick %d; nothing was kept: %s\n",
-                   platform::os::TInterruptWatch::Name(interruptedBy_).c_str(), interruptedAt_,
-                   e.what());
+      std::fprintf(stderr, "record: interrupted by %s at %s; nothing was kept: %s\n",
+                   platform::os::TInterruptWatch::Name(interruptedBy_).c_str(),
+                   interruptedAt_.c_str(), e.what());
       return platform::os::TInterruptWatch::ExitStatus(interruptedBy_);
     }
     if (signal) {
-      std::fprintf(stderr, "record: interrupted by %s at tick %d; the %.1f s recorded are in %s\n",
-                   name, interruptedAt_, seconds, recorder_->Path().c_str());
+      std::fprintf(stderr, "record: interrupted by %s at %s; the %.1f s recorded are in %s\n", name,
+                   interruptedAt_.c_str(), seconds, recorder_->Path().c_str());
     } else {
       std::fprintf(stderr, "record: %d frames (%s) written to %s\n", recorder_->FramesWritten(),
                    Duration(seconds).c_str(), recorder_->Path().c_str());
