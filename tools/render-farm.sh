@@ -74,17 +74,19 @@ split_ranges() {
       if (builtin) {
         frames = $(NF - 4); frame = at_size($(NF - 3), $(NF - 2)); step = at_size($(NF - 1), $NF)
       } else {
-        frames = $(NF - 5); fps = $(NF - 4); step = -1
+        frames = $(NF - 5); fps = $(NF - 4); step = 0
         if (fps <= 0) next
         frame = 1 / fps
       }
-      for (k = a; k <= b; ++k) { cost[k] = frames * frame / (b - a + 1); seekcost[k] = frames * step / (b - a + 1) }
+      for (k = a; k <= b; ++k) {
+        cost[k] = frames * frame / (b - a + 1); seekcost[k] = frames * step / (b - a + 1)
+      }
     }
     END {
       total = 0
       for (k = 0; k < 296; ++k) total += cost[k]
       if (total <= 0) { print "no per-act costs found" > "/dev/stderr"; exit 1 }
-      for (k = 0; k < 296; ++k) if (seekcost[k] < 0) seekcost[k] = share * total / 295
+      if (!builtin) for (k = 0; k < 296; ++k) seekcost[k] = share * total / 295
       for (k = 296; k < until; ++k) { cost[k] = total / 296; seekcost[k] = seekcost[295] }
       # seek[k]: the way from the show'\''s start to tick k.
       seek[0] = 0
@@ -133,7 +135,8 @@ plan() {
   mkdir -p "$1"
   work=$(cd "$1" && pwd)
   [[ $ranges =~ ^[1-9][0-9]*$ ]] || die "--ranges: '$ranges' is not a whole number from 1"
-  [[ $size =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || die "--size: '$size' is not WIDTHxHEIGHT, e.g. 1920x1080"
+  [[ $size =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] ||
+    die "--size: '$size' is not WIDTHxHEIGHT, e.g. 1920x1080"
   ((until > from)) || die "--until $until is not after --from $from"
   [[ -n $seed ]] || seed=$(( (RANDOM << 15) | RANDOM ))
   local table="$work/costs.txt"
