@@ -76,22 +76,23 @@ TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPl
   if (!sinks_.empty() && !needs_.pictures) {
     form_.GLFullScreenViewer1->FrameDisplay = platform::fdUnseen;
   }
-  // In show seconds, as the progress counts.
-  const double first = options_.fromFrame > 0
-                           ? static_cast<double>(options_.fromFrame) / kFramesPerSecond
-                           : options_.fromTick;
-  const double last = options_.untilFrame >= 0
-                          ? static_cast<double>(options_.untilFrame) / kFramesPerSecond
-                          : options_.EndTick();
-  if (!sinks_.empty() && sinks_.front()->ShowsProgress(last - first)) {
-    progress_ = std::make_unique<TProgress>(sinks_.front()->Label(), first, last, stderr,
+  // Counted the way the range was given; in show seconds for the pace.
+  const TProgressRange range =
+      CountsFrames() ? TProgressRange{"frame", options_.fromFrame, options_.untilFrame,
+                                      static_cast<double>(options_.fromFrame) / kFramesPerSecond,
+                                      static_cast<double>(options_.untilFrame) / kFramesPerSecond}
+                     : TProgressRange{"tick", options_.fromTick, options_.EndTick(),
+                                      static_cast<double>(options_.fromTick),
+                                      static_cast<double>(options_.EndTick())};
+  if (!sinks_.empty() && sinks_.front()->ShowsProgress(range.lastTime - range.firstTime)) {
+    progress_ = std::make_unique<TProgress>(sinks_.front()->Label(), range, stderr,
                                             platform::os::IsTerminal(stderr));
   }
-  if (first >= kLongSeekTicks) {
-    const std::string to = options_.fromFrame > 0 ? "frame " + std::to_string(options_.fromFrame)
-                                                  : "tick " + std::to_string(options_.fromTick);
-    seekProgress_ = std::make_unique<TProgress>("seek to " + to, 0, first, stderr,
-                                                platform::os::IsTerminal(stderr));
+  if (range.firstTime >= kLongSeekTicks) {
+    const std::string to = range.unit + " " + std::to_string(range.first);
+    seekProgress_ = std::make_unique<TProgress>(
+        "seek to " + to, TProgressRange{range.unit, 0, range.first, 0.0, range.firstTime}, stderr,
+        platform::os::IsTerminal(stderr));
   }
   for (const auto& sink : sinks_) sink->Open(*log_);
   interruption_ = std::make_unique<platform::os::TInterruptWatch>();
@@ -126,7 +127,7 @@ void TCapture::AfterSeekStep() {
     return;
   }
   if (Interrupted()) return;
-  if (seekProgress_) seekProgress_->Frame(form_.GLCadencer1->GetCurrentTime());
+  if (seekProgress_) seekProgress_->Frame(form_.GLCadencer1->GetCurrentTime(), Reached());
 }
 
 void TCapture::Stop() {
@@ -140,13 +141,26 @@ bool TCapture::Interrupted() {
   const int signal = platform::os::TInterruptWatch::Pending();
   if (!signal) return false;
   interruptedBy_ = signal;
-  interruptedAt_ = form_.State().Tick;
+  interruptedAt_ = Unit() + " " + std::to_string(Reached());
   Stop();
   return true;
 }
 
 TInterruption TCapture::Interruption() const {
-  return {platform::os::TInterruptWatch::Name(interruptedBy_), interruptedAt_, options_.fromTick};
+  return {platform::os::TInterruptWatch::Name(interruptedBy_), interruptedAt_,
+          Unit() + " " + std::to_string(CountsFrames() ? options_.fromFrame : options_.fromTick)};
+}
+
+bool TCapture::CountsFrames() const {
+  return options_.untilFrame >= 0;
+}
+
+std::string TCapture::Unit() const {
+  return CountsFrames() ? "frame" : "tick";
+}
+
+long long TCapture::Reached() const {
+  return CountsFrames() ? FrameIndex() : form_.State().Tick;
 }
 
 long long TCapture::FrameIndex() const {
@@ -182,7 +196,7 @@ void TCapture::AfterRender() {
       if (!Checked(*sink, [&] { return sink->Add(frame); }) && !Interrupted()) Stop();
     }
   }
-  if (progress_) progress_->Frame(form_.GLCadencer1->GetCurrentTime());
+  if (progress_) progress_->Frame(form_.GLCadencer1->GetCurrentTime(), Reached());
   if (end) Stop();
 }
 

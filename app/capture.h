@@ -51,6 +51,11 @@ class TCapture {
   void AfterSeekStep();
   // The frame being rendered, counted from the show's start: the grid's step.
   long long FrameIndex() const;
+  // Whether the range was given in frames (--frames) rather than ticks; its unit's name, and
+  // the tick or frame being rendered in it, for what the run tells its user.
+  bool CountsFrames() const;
+  std::string Unit() const;
+  long long Reached() const;
   // Whether the frame being rendered is at or past the range's first, or its end.
   bool Started() const;
   bool Ended() const;
@@ -69,7 +74,7 @@ class TCapture {
   std::vector<float> audio_;
   bool stopRequested_ = false;
   int interruptedBy_ = 0;
-  int interruptedAt_ = 0;
+  std::string interruptedAt_;  // "tick 12" or "frame 720"
   platform::TListenerHandle afterRender_;  // last: removed before the outputs go
 };
 

@@ -29,6 +29,9 @@
 
 namespace {
 
+constexpr int kMusicOnlyWidth = 256;
+constexpr int kMusicOnlyHeight = 192;
+
 int RunIntro(const app::TOptions& options) {
   std::unique_ptr<platform::TClock> clock;
   std::unique_ptr<audio::DeckPlayer> player;
@@ -49,7 +52,12 @@ int RunIntro(const app::TOptions& options) {
     player = std::make_unique<audio::OpenMptPlayer>();
   }
 
-  if (options.size) {
+  if (options.MusicOnly()) {
+    // The music is the same at any size, and the blurs' images, drawn even when no frame is,
+    // grow with it: the music alone is made at a small one (at 2880 x 2160 it took 10 times
+    // as long).
+    platform::TGLFullScreenViewer::SetOutputSize(kMusicOnlyWidth, kMusicOnlyHeight);
+  } else if (options.size) {
     platform::TGLFullScreenViewer::SetOutputSize(options.size->width, options.size->height);
   }
 

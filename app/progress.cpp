@@ -24,35 +24,40 @@ std::string Duration(double seconds) {
   return text;
 }
 
-TProgress::TProgress(std::string label, double first, double last, FILE* out, bool inPlace,
-                     TNow now)
-    : label_(std::move(label)), first_(first), last_(last), out_(out), inPlace_(inPlace),
+TProgress::TProgress(std::string label, TProgressRange range, FILE* out, bool inPlace, TNow now)
+    : label_(std::move(label)),
+      range_(std::move(range)),
+      out_(out),
+      inPlace_(inPlace),
       now_(std::move(now)) {}
 
-std::string TProgress::Line(const std::string& label, double showTime, double first, double last,
-                            double framesPerSecond, double secondsLeft) {
-  const double span = std::max(last - first, 1e-9);
-  const double done = std::clamp(showTime - first, 0.0, span);
+std::string TProgress::Line(const std::string& label, const TProgressRange& range, double showTime,
+                            long long reached, double framesPerSecond, double secondsLeft) {
+  const double span = std::max(range.lastTime - range.firstTime, 1e-9);
+  const double done = std::clamp(showTime - range.firstTime, 0.0, span);
   const int percent = static_cast<int>(std::floor(100.0 * done / span + 1e-9));
-  char text[160];
-  std::snprintf(text, sizeof(text), "%s: tick %d of %d (%d%%), %.1f frames/s, %s left",
-                label.c_str(), static_cast<int>(std::floor(done + 1e-9)),
-                static_cast<int>(std::lround(span)), percent, framesPerSecond,
-                Duration(secondsLeft).c_str());
+  // A range from the start reads as so far of the whole; one from later on names its ends.
+  const std::string of = range.first > 0
+                             ? std::to_string(range.first) + "-" + std::to_string(range.last)
+                             : std::to_string(range.last);
+  char text[200];
+  std::snprintf(text, sizeof(text), "%s: %s %lld of %s (%d%%), %.1f frames/s, %s left",
+                label.c_str(), range.unit.c_str(), std::clamp(reached, range.first, range.last),
+                of.c_str(), percent, framesPerSecond, Duration(secondsLeft).c_str());
   return text;
 }
 
-void TProgress::Frame(double showTime) {
+void TProgress::Frame(double showTime, long long reached) {
   const auto now = now_();
   // The rate counts from the first frame on: loading the show is no part of it.
   if (frames_++ == 0) {
     start_ = lastShown_ = now;
-    startShowTime_ = std::clamp(showTime, first_, last_);
+    startShowTime_ = std::clamp(showTime, range_.firstTime, range_.lastTime);
     return;
   }
   const double elapsed = std::chrono::duration<double>(now - start_).count();
-  const double span = std::max(last_ - first_, 1e-9);
-  const double done = std::clamp(showTime - first_, 0.0, span);
+  const double span = std::max(range_.lastTime - range_.firstTime, 1e-9);
+  const double done = std::clamp(showTime - range_.firstTime, 0.0, span);
   const bool finished = done >= span - 1e-9;
   const int step = static_cast<int>(std::floor(100.0 * done / span + 1e-9)) / kPercentStep;
   if (inPlace_) {
@@ -67,7 +72,7 @@ void TProgress::Frame(double showTime) {
   // (a run may start a little into its span).
   const double paced = showTime - startShowTime_;
   const double left = paced > 0 ? elapsed * (span - done) / paced : 0.0;
-  const std::string line = Line(label_, showTime, first_, last_, fps, left);
+  const std::string line = Line(label_, range_, showTime, reached, fps, left);
   if (inPlace_) {
     std::fprintf(out_, "\r%s\x1b[K", line.c_str());
     lineOpen_ = true;

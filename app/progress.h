@@ -1,6 +1,6 @@
 #pragma once
-// Progress of a long headless run on standard error: ticks done of the total, percent,
-// frames rendered per second and the time left. On a terminal one line is rewritten in
+// Progress of a long headless run on standard error: the tick or frame reached in the range,
+// percent, frames rendered per second and the time left. On a terminal one line is rewritten in
 // place; elsewhere (a log, a pipe) a plain line is added every few percent.
 
 #include <chrono>
@@ -14,28 +14,35 @@ namespace app {
 // negative).
 std::string Duration(double seconds);
 
+// A run's range as its user gave it, in ticks or in frames, and in show seconds for the pace.
+struct TProgressRange {
+  std::string unit;       // "tick" or "frame"
+  long long first, last;  // in that unit, the last not included
+  double firstTime, lastTime;
+};
+
 class TProgress {
  public:
   using TNow = std::function<std::chrono::steady_clock::time_point()>;
 
-  // `label` starts every line ("record"); the run covers show time [first, last) in seconds.
-  TProgress(std::string label, double first, double last, FILE* out, bool inPlace,
+  // `label` starts every line ("record").
+  TProgress(std::string label, TProgressRange range, FILE* out, bool inPlace,
             TNow now = std::chrono::steady_clock::now);
 
-  // Called once per rendered frame with the show time it showed; the first frame starts the
-  // count and shows nothing yet.
-  void Frame(double showTime);
+  // Called once per rendered frame with the show time it showed and the tick or frame it
+  // belongs to, in the range's unit; the first frame starts the count and shows nothing yet.
+  void Frame(double showTime, long long reached);
   // Ends the in-place line so that what follows starts on a line of its own.
   void Close();
 
-  // The text of one report (without line ending).
-  static std::string Line(const std::string& label, double showTime, double first, double last,
-                          double framesPerSecond, double secondsLeft);
+  // The text of one report (without line ending): the percent follows the show time, which
+  // moves every frame, where a tick would move in steps.
+  static std::string Line(const std::string& label, const TProgressRange& range, double showTime,
+                          long long reached, double framesPerSecond, double secondsLeft);
 
  private:
   std::string label_;
-  double first_;
-  double last_;
+  TProgressRange range_;
   FILE* out_;
   bool inPlace_;
   TNow now_;

@@ -9,8 +9,11 @@
 // images are drawn in full all the way. A shorter warm-up does not do: 600 frames of it match
 // a run from the start at most ticks, but in 8 bits the darkest values stop fading (rounding
 // keeps them), and a floor the blur picked up minutes earlier stays (at tick 200 of seed 7 a
-// blue level of 10 over the whole frame). From tick T on the run is as asked: captured,
-// recorded, or shown in the window on the real clock, with the music where the show has it.
+// blue level of 10 over the whole frame). Nor may they be drawn smaller than the output asks
+// and enlarged on arrival: at 2880 x 2160, images of the show's own size during the way there
+// leave the first frame up to 227 levels off, and one a second later 34. From tick T on the run is
+// as asked: captured, recorded, or shown in the window on the real clock, with the music where the
+// show has it.
 
 #include <memory>
 

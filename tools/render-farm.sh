@@ -14,8 +14,9 @@
 #   --from T, --until T   the ticks rendered, T up to U (default 0 to 295, the whole show)
 #   --ranges N      how many pieces (default 8)
 #   --costs FILE    `pelmit --benchmark` output at the size asked, for the per-act costs
-#                   (default: a table measured at 1024 x 768)
-#   --seek-share F  a seek to the show's end costs F x the whole render (default 0.04)
+#                   (default: a table measured at two sizes, which follows the size)
+#   --seek-share F  with --costs: a seek to the show's end costs F x the whole render
+#                   (default 0.04)
 #   --quality Q, --preset P   the encoder's constant rate factor (default 18) and preset
 # With --sshlogin, WORK must be at the same path on every machine (a shared folder), and
 # pelmit installed there too.
@@ -23,45 +24,75 @@ set -euo pipefail
 
 die() { echo "render-farm: $*" >&2; exit 2; }
 
-# Measured with `pelmit --seed 7 --benchmark` (Release, 1024 x 768): ticks, act, frames, fps.
+# Processor time (user + system, ffmpeg's included) per frame of each act, in ms, measured on
+# 2 cores with LP_NUM_THREADS=2: recording it (`--no-audio --video-quality 18`, the drawing,
+# read-back and encoding) and seeking through it (a later range's way to its start), each at
+# 1024 x 768 and 2880 x 2160. In between and beyond the costs follow the pixels of the 4:3
+# frame drawn, in a straight line through the two: part of a frame's work is the same at any
+# size, the rest grows with the pixels. The closing's seek, lost in the noise of the
+# measurement, is taken as the opening's, whose blur it shows again.
+#   ticks     act                           frames  record 1024  record 2880  seek 1024  seek 2880
 default_costs() {
   cat <<'TABLE'
-0-24      opening picture                1499  170.4    5.11   12.71   44.71    0.2
-25-39     "presents"                      900  256.9    2.85   10.37   22.09    0.1
-40-69     title word, phase one          1800  133.4    6.72   15.33   25.99    0.9
-70-94     phase two: the roll            1512  141.6    6.66   12.40   22.11    0.1
-95-114    phase three: the zoom          1188  113.7    7.98   16.84   28.07    1.7
-115-144   phase four: fountain two       1800  112.0    8.46   16.97   34.42    2.4
-145-184   phase five: blur and amok      2504  183.8    5.23    8.24   16.56    0.0
-185-228   phase six: spin and fire       2850  249.3    3.85    6.36   10.39    0.0
-229-253   dark: the credits              1512 1143.1    0.86    1.88    4.83    0.0
-254-280   the model                      1692  314.4    3.09    4.81    7.86    0.0
-281-295   closing logo and torus          911  302.3    3.28    4.44   22.20    0.1
+0-24      opening picture                 1500      12.74         89.60         0.35      2.25
+25-39     "presents"                       900       8.35         65.95         0.37      2.37
+40-69     title word, phase one           1800      16.55        127.96         0.38      2.36
+70-94     phase two: the roll             1512      20.74        152.63         0.50      1.60
+95-114    phase three: the zoom           1188      21.36        148.24         0.49      3.18
+115-144   phase four: fountain two        1800      24.53        151.60         0.69      2.02
+145-184   phase five: blur and amok       2504      28.57        179.19         0.57      2.83
+185-228   phase six: spin and fire        2850      28.34        169.20         0.75      3.66
+229-253   dark: the credits               1512       5.94         50.79         0.62      2.81
+254-280   the model                       1692      19.34        125.97         0.90      5.37
+281-295   closing logo and torus           910      21.96        136.53         0.38      2.25
 TABLE
 }
 
 # Prints the cut ticks "A B" of each range: the cost of a range is its frames' (each act's
-# time spread evenly over its ticks) plus the seek to its start (linear in the start tick);
-# the largest range cost is made as small as whole ticks allow.
+# cost spread evenly over its ticks) plus the seek to its start; the largest range cost is made
+# as small as whole ticks allow. With the built-in table both follow the size; with a
+# benchmark's table (`--costs`) its per-act times are the frames' costs and a seek costs
+# `share` of the whole run per tick of the show.
 split_ranges() {
-  local from=$1 until=$2 ranges=$3 share=$4 costs=$5
-  awk -v from="$from" -v until="$until" -v n="$ranges" -v share="$share" '
+  local from=$1 until=$2 ranges=$3 share=$4 costs=$5 size=$6 builtin=$7
+  awk -v from="$from" -v until="$until" -v n="$ranges" -v share="$share" -v size="$size" \
+      -v builtin="$builtin" '
+    BEGIN {
+      # The pixels of the 4:3 frame drawn inside the output, and those of the two sizes measured.
+      split(size, wh, "x"); w = wh[1] + 0; h = wh[2] + 0
+      if (w * 3 > h * 4) w = h * 4 / 3; else h = w * 3 / 4
+      pixels = w * h; small = 1024 * 768; large = 2880 * 2160
+    }
+    # A cost measured at both sizes, at this one; never below a tenth of the smaller size'\''s.
+    function at_size(c1, c2,   c) {
+      c = c1 + (c2 - c1) * (pixels - small) / (large - small)
+      return c > c1 / 10 ? c : c1 / 10
+    }
     $1 ~ /^[0-9]+-[0-9]+$/ && $NF ~ /^[0-9.]+$/ {
       split($1, t, "-"); a = t[1] + 0; b = t[2] + 0
       if (a == 0 && b >= 295) next  # the whole run
-      frames = $(NF - 5); fps = $(NF - 4)
-      if (fps <= 0) next
-      for (k = a; k <= b; ++k) cost[k] = frames / fps / (b - a + 1)
+      if (builtin) {
+        frames = $(NF - 4); frame = at_size($(NF - 3), $(NF - 2)); step = at_size($(NF - 1), $NF)
+      } else {
+        frames = $(NF - 5); fps = $(NF - 4); step = 0
+        if (fps <= 0) next
+        frame = 1 / fps
+      }
+      for (k = a; k <= b; ++k) {
+        cost[k] = frames * frame / (b - a + 1); seekcost[k] = frames * step / (b - a + 1)
+      }
     }
     END {
       total = 0
       for (k = 0; k < 296; ++k) total += cost[k]
       if (total <= 0) { print "no per-act costs found" > "/dev/stderr"; exit 1 }
-      for (k = 296; k < until; ++k) cost[k] = total / 296
-      seek = share * total / 295
-      lo = 0; hi = 0
+      if (!builtin) for (k = 0; k < 296; ++k) seekcost[k] = share * total / 295
+      for (k = 296; k < until; ++k) { cost[k] = total / 296; seekcost[k] = seekcost[295] }
+      # seek[k]: the way from the show'\''s start to tick k.
+      seek[0] = 0
+      for (k = 1; k <= until; ++k) seek[k] = seek[k - 1] + seekcost[k - 1]
+      lo = 0; hi = seek[from]
       for (k = from; k < until; ++k) hi += cost[k]
-      hi += seek * until
       for (iter = 0; iter < 60; ++iter) {
         mid = (lo + hi) / 2
         if (count(mid) <= n) hi = mid; else lo = mid
@@ -70,9 +101,9 @@ split_ranges() {
     }
     # How many ranges a largest cost of `limit` takes, greedily; the cuts in cut[].
     function count(limit,   k, c) {
-      used = 0; cut[0] = from; c = seek * from
+      used = 0; cut[0] = from; c = seek[from]
       for (k = from; k < until; ++k) {
-        if (k > cut[used] && c + cost[k] > limit) { cut[++used] = k; c = seek * k }
+        if (k > cut[used] && c + cost[k] > limit) { cut[++used] = k; c = seek[k] }
         c += cost[k]
       }
       cut[++used] = until
@@ -104,11 +135,14 @@ plan() {
   mkdir -p "$1"
   work=$(cd "$1" && pwd)
   [[ $ranges =~ ^[1-9][0-9]*$ ]] || die "--ranges: '$ranges' is not a whole number from 1"
+  [[ $size =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] ||
+    die "--size: '$size' is not WIDTHxHEIGHT, e.g. 1920x1080"
   ((until > from)) || die "--until $until is not after --from $from"
   [[ -n $seed ]] || seed=$(( (RANDOM << 15) | RANDOM ))
   local table="$work/costs.txt"
-  if [[ -n $costs ]]; then cp "$costs" "$table"; else default_costs >"$table"; fi
-  split_ranges "$from" "$until" "$ranges" "$share" "$table" >"$work/ranges.txt"
+  local builtin=1
+  if [[ -n $costs ]]; then cp "$costs" "$table"; builtin=0; else default_costs >"$table"; fi
+  split_ranges "$from" "$until" "$ranges" "$share" "$table" "$size" "$builtin" >"$work/ranges.txt"
   local common="--seed $seed --size $size"
   {
     # The music first: it is cheap, and the join needs it whole.

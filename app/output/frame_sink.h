@@ -59,13 +59,13 @@ class TRunLog {
 
 // How an interrupted run was stopped, for the line that says what became of an output.
 struct TInterruption {
-  std::string by;    // the request's name ("SIGINT")
-  int tick = 0;      // the show's tick when it was heard
-  int fromTick = 0;  // the tick the range starts at
+  std::string by;     // the request's name ("SIGINT")
+  std::string at;     // where the run was when it was heard: "tick 12" or "frame 720"
+  std::string start;  // where the range starts, counted the same way: "tick 4"
 
   // "record: interrupted by SIGINT at tick 12"
   std::string Heading(const std::string& label) const {
-    return label + ": interrupted by " + by + " at tick " + std::to_string(tick);
+    return label + ": interrupted by " + by + " at " + at;
   }
   // The heading, and that the part recorded was kept: "...; the 3.5 s recorded are in PATH".
   std::string Kept(const std::string& label, double seconds, const std::string& path) const {

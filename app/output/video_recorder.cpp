@@ -171,7 +171,7 @@ std::string TVideoRecorder::Finish() {
 std::string TVideoRecorder::Abandon(const TInterruption& interruption) {
   const std::string heading = interruption.Heading(Label());
   if (framesQueued_ == 0) {
-    return heading + ", before tick " + std::to_string(interruption.fromTick) +
+    return heading + ", before " + interruption.start +
            " where the recording starts; nothing was recorded";
   }
   if (output_.Replaces()) {

@@ -14,21 +14,58 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-TEST(Progress, ALineSaysTicksPercentRateAndTimeLeft) {
+TEST(Progress, ALineSaysWhereTheRunIsPercentRateAndTimeLeft) {
+  const app::TProgressRange show{"tick", 0, 295, 0, 295};
   struct TCase {
-    double showTime, first, last, fps, left;
+    app::TProgressRange range;
+    double showTime;
+    long long reached;
+    double fps, left;
     const char* line;
   };
   const TCase cases[] = {
-      {0, 0, 295, 0, 0, "record: tick 0 of 295 (0%), 0.0 frames/s, 0:00 left"},
-      {147.6, 0, 295, 41.26, 262.4, "record: tick 147 of 295 (50%), 41.3 frames/s, 4:22 left"},
-      {295, 0, 295, 58, 0, "record: tick 295 of 295 (100%), 58.0 frames/s, 0:00 left"},
-      // From a later start the ticks count from there.
-      {255, 250, 260, 12, 5, "record: tick 5 of 10 (50%), 12.0 frames/s, 0:05 left"},
-      {10, 0, 1000, 1, 3725, "record: tick 10 of 1000 (1%), 1.0 frames/s, 1:02:05 left"},
+      {show, 0, 0, 0, 0, "record: tick 0 of 295 (0%), 0.0 frames/s, 0:00 left"},
+      {show, 147.6, 147, 41.26, 262.4, "record: tick 147 of 295 (50%), 41.3 frames/s, 4:22 left"},
+      {show, 295, 295, 58, 0, "record: tick 295 of 295 (100%), 58.0 frames/s, 0:00 left"},
+      // A tick runs late of its second: the line names the tick, the percent follows the time.
+      {show, 148.5, 147, 40, 200, "record: tick 147 of 295 (50%), 40.0 frames/s, 3:20 left"},
+      // A later start names the range's ends, in ticks or frames as it was given.
+      {{"tick", 250, 260, 250, 260},
+       255,
+       255,
+       12,
+       5,
+       "record: tick 255 of 250-260 (50%), 12.0 frames/s, 0:05 left"},
+      {{"tick", 4, 8, 4, 8},
+       4.01,
+       4,
+       30,
+       8,
+       "record: tick 4 of 4-8 (0%), 30.0 frames/s, 0:08 left"},
+      {{"frame", 7200, 7800, 120, 130},
+       125,
+       7500,
+       20,
+       15,
+       "record: frame 7500 of 7200-7800 (50%), 20.0 frames/s, 0:15 left"},
+      {{"frame", 0, 600, 0, 10},
+       2.5,
+       150,
+       60,
+       7.5,
+       "record: frame 150 of 600 (25%), 60.0 frames/s, 0:08 left"},
+      // What is reached is shown inside the range, as the percent is.
+      {{"tick", 4, 8, 4, 8}, 3.9, 3, 30, 8, "record: tick 4 of 4-8 (0%), 30.0 frames/s, 0:08 left"},
+      {{"tick", 0, 1000, 0, 1000},
+       10,
+       10,
+       1,
+       3725,
+       "record: tick 10 of 1000 (1%), 1.0 frames/s, 1:02:05 left"},
   };
   for (const TCase& c : cases) {
-    EXPECT_EQ(app::TProgress::Line("record", c.showTime, c.first, c.last, c.fps, c.left), c.line);
+    EXPECT_EQ(app::TProgress::Line("record", c.range, c.showTime, c.reached, c.fps, c.left),
+              c.line);
   }
 }
 
@@ -47,9 +84,9 @@ TEST(Progress, TheTimeLeftCountsFromTheFirstFrame) {
   std::size_t size = 0;
   FILE* out = open_memstream(&text, &size);
   steady_clock::time_point now{};
-  app::TProgress progress("record", 0, 10, out, false, [&] { return now; });
+  app::TProgress progress("record", {"tick", 0, 10, 0, 10}, out, false, [&] { return now; });
   for (int frame = 0; frame <= 2; ++frame) {
-    progress.Frame(0.7 + frame / 60.0);
+    progress.Frame(0.7 + frame / 60.0, 0);
     now += milliseconds(10);
   }
   std::fclose(out);
@@ -68,11 +105,11 @@ TEST(Progress, OffATerminalEveryFivePercentOnATerminalInPlace) {
     std::size_t size = 0;
     FILE* out = open_memstream(&text, &size);
     steady_clock::time_point now{};
-    app::TProgress progress("record", 0, 10, out, inPlace, [&] { return now; });
+    app::TProgress progress("record", {"tick", 0, 10, 0, 10}, out, inPlace, [&] { return now; });
     // 600 frames of 1/60 s of show, each rendered in 10 ms.
     for (int frame = 1; frame <= 600; ++frame) {
       now += milliseconds(10);
-      progress.Frame(frame / 60.0);
+      progress.Frame(frame / 60.0, frame / 60);
     }
     progress.Close();
     std::fclose(out);

@@ -391,28 +391,86 @@ TEST_F(Recording, ClosedOrFullStandardStreamsSpoilNothing) {
   }
 }
 
-// The frames before --from are drawn unseen: the seek shows its own progress and a Ctrl-C
-// during it ends the run at once with nothing recorded.
+// A range from part-way reports where it is counted as it was given, in ticks or in frames:
+// what is reached stays inside the range and moves on with the percent.
+TEST_F(Recording, ProgressCountsTheRangeTheWayItWasGiven) {
+  struct TCase {
+    std::vector<std::string> range;
+    const char* line;  // the unit reached and the percent
+    int first, last;
+  };
+  const TCase cases[] = {
+      {{"--from", "4", "--until", "8"}, R"(record: tick (\d+) of 4-8 \((\d+)%\), .*)", 4, 8},
+      {{"--frames", "240:480"}, R"(record: frame (\d+) of 240-480 \((\d+)%\), .*)", 240, 480},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> args{"--seed", "7", "--record", (root_ / "out" / "m.wav").string(),
+                                  "--overwrite"};
+    args.insert(args.end(), c.range.begin(), c.range.end());
+    TRun run(args, root_ / "tmp", SystemPath());
+    ASSERT_EQ(ExitCode(run.Wait()), 0) << run.Text();
+    std::istringstream lines(run.Text());
+    std::string line;
+    int lastReached = c.first, lines_seen = 0;
+    while (std::getline(lines, line)) {
+      std::smatch m;
+      if (!std::regex_match(line, m, std::regex(c.line))) continue;
+      ++lines_seen;
+      const int reached = std::stoi(m[1]);
+      const int percent = std::stoi(m[2]);
+      EXPECT_GE(reached, lastReached) << line;
+      EXPECT_LE(reached, c.last) << line;
+      // A tick may start a little after its second; a frame is on the dot.
+      EXPECT_NEAR(reached - c.first, percent * (c.last - c.first) / 100, 1) << line;
+      lastReached = reached;
+    }
+    EXPECT_GE(lines_seen, 10) << run.Text();
+    EXPECT_EQ(lastReached, c.last) << run.Text();
+  }
+}
+
+// The frames before the range are drawn unseen: the seek shows its own progress and a Ctrl-C
+// during it ends the run at once with nothing recorded, both counted as the range was given.
 TEST_F(Recording, ASeekShowsProgressAndHearsACtrlC) {
-  const fs::path video = root_ / "out" / "v.mp4";
-  TRun run({"--seed", "7", "--from", "120", "--until", "121", "--record", video.string(),
-            "--size", "320x240"},
-           root_ / "tmp", SystemPath());
-  const std::regex seeking(R"(seek to tick 120: tick (\d+) of 120 \((\d+)%\), [0-9.]+ frames/s, )"
-                           R"(\d+:\d\d left)");
-  std::string line;
-  bool seen = false;
-  while (!seen && run.NextLine(line)) seen = std::regex_match(line, seeking);
-  ASSERT_TRUE(seen) << run.Text();
-  run.Signal(SIGINT);
-  EXPECT_EQ(ExitCode(run.WaitAtMost(30)), 128 + SIGINT) << run.Text();
-  EXPECT_NE(run.Text().find("record: interrupted by SIGINT at tick "), std::string::npos)
-      << run.Text();
-  EXPECT_NE(run.Text().find(", before tick 120 where the recording starts; nothing was "
-                            "recorded"),
-            std::string::npos)
-      << run.Text();
-  EXPECT_TRUE(Listing(root_ / "out").empty());
+  struct TCase {
+    std::vector<std::string> range;
+    const char* seeking;      // a line of the seek's progress, what it reached first
+    const char* interrupted;  // the message, what it reached first
+    int first;
+  };
+  const TCase cases[] = {
+      {{"--from", "120", "--until", "121"},
+       R"(seek to tick 120: tick (\d+) of 120 \((\d+)%\), [0-9.]+ frames/s, \d+:\d\d left)",
+       R"(record: interrupted by SIGINT at tick (\d+), before tick 120 where the recording )"
+       R"(starts; nothing was recorded)",
+       120},
+      {{"--frames", "7200:7260"},
+       R"(seek to frame 7200: frame (\d+) of 7200 \((\d+)%\), [0-9.]+ frames/s, )"
+       R"(\d+:\d\d left)",
+       R"(record: interrupted by SIGINT at frame (\d+), before frame 7200 where the )"
+       R"(recording starts; nothing was recorded)",
+       7200},
+  };
+  for (const TCase& c : cases) {
+    const fs::path video = root_ / "out" / "v.mp4";
+    std::vector<std::string> args{"--seed", "7", "--record", video.string(), "--size", "320x240"};
+    args.insert(args.end(), c.range.begin(), c.range.end());
+    TRun run(args, root_ / "tmp", SystemPath());
+    std::string line;
+    std::smatch m;
+    bool seen = false;
+    while (!seen && run.NextLine(line)) seen = std::regex_match(line, m, std::regex(c.seeking));
+    ASSERT_TRUE(seen) << run.Text();
+    const int seekReached = std::stoi(m[1]);
+    EXPECT_NEAR(seekReached, std::stoi(m[2]) * c.first / 100, c.first / 50 + 1) << line;
+    run.Signal(SIGINT);
+    EXPECT_EQ(ExitCode(run.WaitAtMost(30)), 128 + SIGINT) << run.Text();
+    const std::string text = run.Text();
+    ASSERT_TRUE(std::regex_search(text, m, std::regex(c.interrupted))) << text;
+    EXPECT_GE(std::stoi(m[1]), seekReached) << text;
+    EXPECT_LT(std::stoi(m[1]), c.first) << text;
+    EXPECT_TRUE(Listing(root_ / "out").empty());
+  }
 }
 
 // An ffmpeg that hangs, taking nothing or taking everything and never ending, is found and
