@@ -31,7 +31,8 @@ struct TSeen {
 
 // What a fake sink was given, kept past the sink's end.
 struct TRecord {
-  std::vector<std::string> events;  // "open", "finish", "abandon SIGINT 3 0", "destroyed"
+  // "open", "finish", "abandon SIGINT at tick 3 from tick 0", "destroyed"
+  std::vector<std::string> events;
   std::vector<TSeen> frames;
   std::vector<TSeen> following;
 };
@@ -61,8 +62,7 @@ class TFakeSink final : public app::TFrameSink {
     return onFinish ? onFinish() : finishLine;
   }
   std::string Abandon(const app::TInterruption& in) override {
-    record_.events.push_back("abandon " + in.by + " " + std::to_string(in.tick) + " " +
-                             std::to_string(in.fromTick));
+    record_.events.push_back("abandon " + in.by + " at " + in.at + " from " + in.start);
     return abandonLine;
   }
 
@@ -200,7 +200,9 @@ TEST_F(CaptureDrive, AnInterruptionAbandonsEverySinkAfterTheFrameItCameIn) {
   ExpectFramesOnTheGrid(second, 0, 6);
   EXPECT_TRUE(first.following.empty());
   EXPECT_EQ(run.capture->Finish(), 128 + SIGINT);
-  const std::vector<std::string> abandoned = {"open", "abandon SIGINT 0 0", "destroyed"};
+  // Heard at the next frame's check, and counted in frames as the range was given.
+  const std::vector<std::string> abandoned = {"open", "abandon SIGINT at frame 6 from frame 0",
+                                              "destroyed"};
   EXPECT_EQ(first.events, abandoned);
   EXPECT_EQ(second.events, abandoned);
 }

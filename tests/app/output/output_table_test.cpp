@@ -171,7 +171,7 @@ TEST_F(OutputTable, TheMusicRowsWriteTheirFormatAndAnInterruptionReplacesNothing
       EXPECT_TRUE(sinks[0]->Add(frame));
     }
     const std::string line =
-        c.interrupted ? sinks[0]->Abandon({"SIGINT", 7, 0}) : sinks[0]->Finish();
+        c.interrupted ? sinks[0]->Abandon({"SIGINT", "tick 7", "tick 0"}) : sinks[0]->Finish();
     sinks.clear();
     EXPECT_EQ(line.substr(0, std::string(c.says).size()), c.says);
     const std::string bytes = ReadBytes(path);
