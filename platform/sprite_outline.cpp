@@ -226,7 +226,8 @@ bool BlackWhereDark(const TGLMaterial& material, const TTexelReach& reach, bool&
   keepsAlpha = true;
   if (alphaBits == 0) return true;
   // The fragment's alpha: the vertex's (the lit front diffuse alpha, or the current
-  // colour's) times the texel's under modulation, the texel's alone when replaced.
+  // colour's) times the texel's under modulation, the texel's alone when replaced, the
+  // vertex's alone as a decal.
   if (glIsEnabled(GL_COLOR_MATERIAL)) return false;
   float vertex[4] = {};
   if (glIsEnabled(GL_LIGHTING)) {
