@@ -45,7 +45,11 @@ TFrameStats Summarise(std::vector<double> ms) {
   const std::size_t n = ms.size();
   for (double m : ms) s.seconds += m / 1000;
   s.median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-  s.p95 = ms[static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(n))) - 1];
+  const auto rank = [&](double share) {
+    return ms[static_cast<std::size_t>(std::ceil(share * static_cast<double>(n))) - 1];
+  };
+  s.p95 = rank(0.95);
+  s.p99 = rank(0.99);
   s.worst = ms.back();
   const auto late = std::count_if(ms.begin(), ms.end(), [](double m) { return m > kLateFrameMs; });
   s.latePercent = 100.0 * static_cast<double>(late) / static_cast<double>(n);
@@ -78,6 +82,20 @@ std::string TFrameTimes::Table() const {
   }
   if (frames_.empty()) return text + "(no frames)\n";
   text += Row(TickRange(firstTick, lastTick), "whole run", Summary(INT_MIN, INT_MAX));
+  // A line of its own, so that the rows keep the columns scripts read.
+  text += "p99 ms:";
+  for (const TAct& act : kActs) {
+    const TFrameStats s = Summary(act.firstTick, act.lastTick);
+    if (s.frames == 0) continue;
+    const std::string ticks =
+        TickRange(std::max(act.firstTick, firstTick), std::min(act.lastTick, lastTick));
+    char cell[48];
+    std::snprintf(cell, sizeof cell, " %s %.2f,", ticks.c_str(), s.p99);
+    text += cell;
+  }
+  char whole[40];
+  std::snprintf(whole, sizeof whole, " whole run %.2f\n", Summary(INT_MIN, INT_MAX).p99);
+  text += whole;
 
   text += "\nframes per second by " + std::to_string(kStretchTicks) + " ticks:";
   int column = 0;

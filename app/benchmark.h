@@ -32,6 +32,7 @@ struct TFrameStats {
   double seconds = 0;      // the frames' times added up
   double median = 0;       // milliseconds
   double p95 = 0;          // nearest rank: no more than 5 % of the frames take longer
+  double p99 = 0;          // nearest rank: no more than 1 % of the frames take longer
   double worst = 0;
   double latePercent = 0;  // frames over kLateFrameMs
   double FramesPerSecond() const { return seconds > 0 ? static_cast<double>(frames) / seconds : 0; }
@@ -45,8 +46,8 @@ class TFrameTimes {
   // The frames drawn on the ticks from `firstTick` to `lastTick`.
   TFrameStats Summary(int firstTick, int lastTick) const;
   // One row per act with frames in it (frames, frames per second, median, p95 and worst
-  // frame time, the share of frames over 20 ms), then the whole run; then frames per
-  // second by 20-tick stretch.
+  // frame time, the share of frames over 20 ms), then the whole run; a line of each one's
+  // p99; then frames per second by 20-tick stretch.
   std::string Table() const;
 
  private:

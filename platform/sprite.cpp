@@ -32,44 +32,6 @@ float MipmapLevelZeroSide(int imageSide) {
   return static_cast<float>(std::bit_ceil(static_cast<unsigned>(std::max(imageSide, 1))));
 }
 
-// Whether the texture is sampled where the sprite's own coordinates say: by the fixed
-// function, with coordinates not generated and not moved by a texture matrix.
-bool OwnCoordinates(const TGLTexture& texture) {
-  if (texture.MappingMode() != tmmUser) return false;
-  GLint program = 0;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-  if (program != 0) return false;
-  TMatrix matrix;
-  glGetFloatv(GL_TEXTURE_MATRIX, glm::value_ptr(matrix));
-  return matrix == TMatrix(1.0f);
-}
-
-// Draws the quad once in each band, clipped by the scissor (and by the one in force, if
-// any), and leaves the scissor as it was.
-template <class Draw>
-void DrawInBands(const TSpriteOutline& outline, Draw draw) {
-  const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-  GLint box[4] = {};
-  glGetIntegerv(GL_SCISSOR_BOX, box);
-  if (!scissored) glEnable(GL_SCISSOR_TEST);
-  for (int i = 0; i < outline.count; ++i) {
-    TScissorBox b = outline.bands[static_cast<std::size_t>(i)];
-    if (scissored) {
-      const int right = std::min(b.x + b.width, box[0] + box[2]);
-      const int top = std::min(b.y + b.height, box[1] + box[3]);
-      b.x = std::max(b.x, box[0]);
-      b.y = std::max(b.y, box[1]);
-      b.width = right - b.x;
-      b.height = top - b.y;
-      if (b.width <= 0 || b.height <= 0) continue;
-    }
-    glScissor(b.x, b.y, b.width, b.height);
-    draw();
-  }
-  glScissor(box[0], box[1], box[2], box[3]);
-  if (!scissored) glDisable(GL_SCISSOR_TEST);
-}
-
 }  // namespace
 
 TGLSprite::TGLSprite(std::string name) : TGLCustomSceneObject(std::move(name)) {
@@ -161,7 +123,7 @@ void TGLSprite::BuildList(TRenderContextInfo& rci) {
   // is sure to be sampled from level 0 alone, which both its filter and its outline rely on.
   bool coversTexture = false;
   TMatrix toClip;
-  if (rotation_ == 0.0f && !texture.Disabled() && OwnCoordinates(texture)) {
+  if (rotation_ == 0.0f && !texture.Disabled() && SamplesOwnCoordinates(texture)) {
     TMatrix projection;
     glGetFloatv(GL_PROJECTION_MATRIX, glm::value_ptr(projection));
     toClip = projection * m;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "platform/state_cache.h"
 #include "platform/texel_reach.h"
 
@@ -169,6 +171,112 @@ TDeadLevels DeadLevels(const TGLMaterial& material, float vertexAlpha,
   return dead;
 }
 
+// Whether any of GL's clip planes is on.
+bool AnyClipPlane() {
+  GLint planes = 0;
+  glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+  for (GLint i = 0; i < planes; ++i) {
+    if (glIsEnabled(static_cast<GLenum>(GL_CLIP_PLANE0 + i))) return true;
+  }
+  return false;
+}
+
+// For a sprite blended as the target times the fragment (GL_DST_COLOR, GL_ZERO, added):
+// whether every fragment of a footprint with only black texels writes colour 0, and alpha
+// the target's times a fragment alpha that is the same everywhere, 1 (`keepsAlpha`) or 0;
+// and whether every pixel the quad covers gets a fragment (no test, cull or clip drops one).
+bool BlackWhereDark(const TGLMaterial& material, const TTexelReach& reach, bool& keepsAlpha) {
+  if (material.BlendingMode() != bmModulate || !glIsEnabled(GL_BLEND)) return false;
+  GLint func[4] = {}, equation[2] = {};
+  glGetIntegerv(GL_BLEND_SRC_RGB, &func[0]);
+  glGetIntegerv(GL_BLEND_SRC_ALPHA, &func[1]);
+  glGetIntegerv(GL_BLEND_DST_RGB, &func[2]);
+  glGetIntegerv(GL_BLEND_DST_ALPHA, &func[3]);
+  glGetIntegerv(GL_BLEND_EQUATION_RGB, &equation[0]);
+  glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &equation[1]);
+  if (func[0] != GL_DST_COLOR || func[1] != GL_DST_COLOR || func[2] != GL_ZERO ||
+      func[3] != GL_ZERO || equation[0] != GL_FUNC_ADD || equation[1] != GL_FUNC_ADD) {
+    return false;
+  }
+  for (const GLenum test : {GL_ALPHA_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP,
+                            GL_CULL_FACE, GL_POLYGON_STIPPLE}) {
+    if (glIsEnabled(test)) return false;
+  }
+  GLint polygonMode[2] = {};
+  glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+  if (polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL || AnyClipPlane()) return false;
+  // A black texel gives black under modulation or replacement, and an opaque one as a
+  // decal, unless fog or a secondary colour is added after the texture.
+  const TGLTexture& texture = material.Texture();
+  const TGLTextureFormat format = texture.TextureFormat();
+  const TGLTextureMode mode = texture.TextureMode();
+  const bool texelAlpha = format != tfLuminance && format != tfRGB;
+  const bool opaqueTexels = !texelAlpha || reach.MinAlpha() == 255;
+  if (format == tfAlpha || mode == tmBlend) return false;
+  // A decal is defined for colour pictures alone, and mixes in the fragment's colour by the
+  // texel's alpha.
+  const bool colourFormat = format == tfRGB || format == tfRGBA || format == tfDefault;
+  if (mode == tmDecal && (!colourFormat || !opaqueTexels)) return false;
+  bool scaled = true;
+  FragmentColour(material, scaled);
+  if (!scaled) return false;
+
+  GLint alphaBits = 0;
+  glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+  keepsAlpha = true;
+  if (alphaBits == 0) return true;
+  // The fragment's alpha: the vertex's (the lit front diffuse alpha, or the current
+  // colour's) times the texel's under modulation, the texel's alone when replaced, the
+  // vertex's alone as a decal.
+  if (glIsEnabled(GL_COLOR_MATERIAL)) return false;
+  float vertex[4] = {};
+  if (glIsEnabled(GL_LIGHTING)) {
+    GLint twoSided = 0;
+    glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSided);
+    if (twoSided) return false;
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, vertex);
+  } else {
+    glGetFloatv(GL_CURRENT_COLOR, vertex);
+  }
+  const float vertexAlpha = Clamp01(vertex[3]);
+  float alpha = -1.0f;
+  switch (mode) {
+    case tmModulate:
+      if (vertexAlpha == 0.0f) alpha = 0.0f;
+      if (vertexAlpha == 1.0f && opaqueTexels) alpha = 1.0f;
+      break;
+    case tmReplace:
+      if (opaqueTexels) alpha = texelAlpha ? 1.0f : vertexAlpha;
+      break;
+    case tmDecal:
+      alpha = vertexAlpha;
+      break;
+    case tmBlend:
+      break;
+  }
+  if (alpha != 0.0f && alpha != 1.0f) return false;
+  keepsAlpha = alpha == 1.0f;
+  return true;
+}
+
+// The viewport within the scissor, if one is on.
+TScissorBox DrawableArea() {
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  TScissorBox area{viewport[0], viewport[1], viewport[2], viewport[3]};
+  if (glIsEnabled(GL_SCISSOR_TEST)) {
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    const int right = std::min(area.x + area.width, box[0] + box[2]);
+    const int top = std::min(area.y + area.height, box[1] + box[3]);
+    area.x = std::max(area.x, box[0]);
+    area.y = std::max(area.y, box[1]);
+    area.width = std::max(0, right - area.x);
+    area.height = std::max(0, top - area.y);
+  }
+  return area;
+}
+
 // The footprints of `row` that can show: the narrowest range every strength allows.
 struct TSpan {
   int first;
@@ -216,11 +324,18 @@ struct TAxis {
 
 TSpriteOutline SpriteOutline(const TGLMaterial& material, float vertexAlpha,
                              const TRenderContextInfo& rci, const TMatrix& toClip, float halfWidth,
-                             float halfHeight, bool mirrorU, bool mirrorV) {
+                             float halfHeight, bool mirrorU, bool mirrorV, bool mayClearBlack) {
   TSpriteOutline outline;
   const TTexelReach& reach = material.Texture().Reach();
   if (reach.Empty()) return outline;
-  const TDeadLevels dead = DeadLevels(material, vertexAlpha, rci, reach);
+  bool keepsAlpha = true;
+  const bool blackens = mayClearBlack && BlackWhereDark(material, reach, keepsAlpha);
+  TDeadLevels dead;
+  if (blackens) {
+    dead.level[tsColour] = 0;
+  } else {
+    dead = DeadLevels(material, vertexAlpha, rci, reach);
+  }
   if (!dead.Any()) return outline;
 
   // In the screen plane the quad is an upright rectangle and its texture affine across it;
@@ -245,6 +360,23 @@ TSpriteOutline SpriteOutline(const TGLMaterial& material, float vertexAlpha,
   }
   if (std::abs(side.x - high.x) > 1e-3f || std::abs(side.y - low.y) > 1e-3f) return outline;
   if (std::abs(high.x - low.x) < 1.0f || std::abs(high.y - low.y) < 1.0f) return outline;
+  // What a modulated quad leaves out is cleared instead, over the area it covers: it must
+  // cover every pixel centre of the area by a margin no rounding of its edges can cross.
+  TSpriteOutline cutShape;
+  cutShape.whole = false;
+  if (blackens) {
+    constexpr float kMargin = 0.25f;
+    const TScissorBox area = DrawableArea();
+    if (std::min(low.x, high.x) > static_cast<float>(area.x) + kMargin ||
+        std::max(low.x, high.x) < static_cast<float>(area.x + area.width) - kMargin ||
+        std::min(low.y, high.y) > static_cast<float>(area.y) + kMargin ||
+        std::max(low.y, high.y) < static_cast<float>(area.y + area.height) - kMargin) {
+      return outline;
+    }
+    cutShape.blackOutside = true;
+    cutShape.keepsAlpha = keepsAlpha;
+    cutShape.area = area;
+  }
   const TAxis across{low.x, high.x, mirrorU ? 1.0f : 0.0f, reach.Width()};
   const TAxis up{low.y, high.y, mirrorV ? 1.0f : 0.0f, reach.Height()};
 
@@ -259,8 +391,7 @@ TSpriteOutline SpriteOutline(const TGLMaterial& material, float vertexAlpha,
     firstRow = std::min(firstRow, j);
     lastRow = j;
   }
-  outline.whole = false;
-  if (lastRow < 0) return outline;  // nothing can show
+  if (lastRow < 0) return cutShape;  // nothing can show
   const bool wrapsUp = lastRow == rows - 1;
   const std::pair<int, int> pixelRows =
       up.Pixels(wrapsUp ? 0.0f : static_cast<float>(firstRow),
@@ -269,8 +400,7 @@ TSpriteOutline SpriteOutline(const TGLMaterial& material, float vertexAlpha,
 
   // The quad in `bands` bands of equal height, and what that costs.
   const auto cut = [&](int bands, TSpriteOutline& into) {
-    into.whole = false;
-    into.count = 0;
+    into = cutShape;
     long cost = 0;
     for (int b = 0; b < bands; ++b) {
       const int top = pixelRows.first + height * b / bands;
@@ -298,6 +428,12 @@ TSpriteOutline SpriteOutline(const TGLMaterial& material, float vertexAlpha,
       into.bands[static_cast<std::size_t>(into.count++)] = box;
       cost += static_cast<long>(box.width) * box.height + kDrawCostInPixels;
     }
+    // Up to three clears a band and one more; a cleared pixel costs about a third of a
+    // drawn one.
+    if (into.blackOutside) {
+      cost += (3L * into.count + 1) * kDrawCostInPixels +
+              static_cast<long>(into.area.width) * into.area.height / 3;
+    }
     return cost;
   };
   const long whole = static_cast<long>(std::abs(high.x - low.x) * std::abs(high.y - low.y));
@@ -312,6 +448,79 @@ TSpriteOutline SpriteOutline(const TGLMaterial& material, float vertexAlpha,
     }
   }
   return outline;
+}
+
+bool SamplesOwnCoordinates(const TGLTexture& texture) {
+  if (texture.MappingMode() != tmmUser) return false;
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  if (program != 0) return false;
+  TMatrix matrix;
+  glGetFloatv(GL_TEXTURE_MATRIX, glm::value_ptr(matrix));
+  return matrix == TMatrix(1.0f);
+}
+
+void DrawInBands(const TSpriteOutline& outline, const std::function<void()>& draw) {
+  const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+  GLint box[4] = {};
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  if (!scissored) glEnable(GL_SCISSOR_TEST);
+  for (int i = 0; i < outline.count; ++i) {
+    TScissorBox b = outline.bands[static_cast<std::size_t>(i)];
+    if (scissored) {
+      const int right = std::min(b.x + b.width, box[0] + box[2]);
+      const int top = std::min(b.y + b.height, box[1] + box[3]);
+      b.x = std::max(b.x, box[0]);
+      b.y = std::max(b.y, box[1]);
+      b.width = right - b.x;
+      b.height = top - b.y;
+      if (b.width <= 0 || b.height <= 0) continue;
+    }
+    glScissor(b.x, b.y, b.width, b.height);
+    draw();
+  }
+  glScissor(box[0], box[1], box[2], box[3]);
+  if (!scissored) glDisable(GL_SCISSOR_TEST);
+}
+
+void ClearOutsideBands(const TSpriteOutline& outline) {
+  if (!outline.blackOutside || outline.whole) return;
+  const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+  GLint box[4] = {};
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  GLfloat clearColour[4] = {};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+  GLboolean mask[4] = {};
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glColorMask(mask[0], mask[1], mask[2], outline.keepsAlpha ? GL_FALSE : mask[3]);
+  const TScissorBox& area = outline.area;
+  const int areaRight = area.x + area.width;
+  const int areaTop = area.y + area.height;
+  const auto clear = [](int left, int bottom, int right, int top) {
+    if (right <= left || top <= bottom) return;
+    glScissor(left, bottom, right - left, top - bottom);
+    glClear(GL_COLOR_BUFFER_BIT);
+  };
+  // The bands lie one above the other, bottom first; rows between them are left out whole.
+  int row = area.y;
+  for (int i = 0; i < outline.count; ++i) {
+    const TScissorBox& b = outline.bands[static_cast<std::size_t>(i)];
+    const int bottom = std::clamp(b.y, area.y, areaTop);
+    const int top = std::clamp(b.y + b.height, area.y, areaTop);
+    clear(area.x, row, areaRight, bottom);
+    clear(area.x, bottom, std::min(b.x, areaRight), top);
+    clear(std::max(b.x + b.width, area.x), bottom, areaRight, top);
+    row = std::max(row, top);
+  }
+  clear(area.x, row, areaRight, areaTop);
+
+  glColorMask(mask[0], mask[1], mask[2], mask[3]);
+  glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+  glScissor(box[0], box[1], box[2], box[3]);
+  if (!scissored) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 
 namespace platform {
 void TTexelReach::Clear() {
-  width_ = height_ = maxColour_ = maxAlpha_ = 0;
+  width_ = height_ = maxColour_ = maxAlpha_ = minAlpha_ = 0;
   first_.clear();
   last_.clear();
 }
@@ -17,6 +17,7 @@ void TTexelReach::Build(const std::vector<std::uint8_t>& colour,
   const auto h = static_cast<std::size_t>(height);
   width_ = width;
   height_ = height;
+  minAlpha_ = *std::min_element(alpha.begin(), alpha.begin() + static_cast<std::ptrdiff_t>(w * h));
   first_.assign(3 * h * 256, 0);
   last_.assign(3 * h * 256, 0);
   std::vector<int> strength[3];

@@ -27,6 +27,8 @@ class TTexelReach {
   // The largest colour and alpha of any footprint.
   int MaxColour() const { return maxColour_; }
   int MaxAlpha() const { return maxAlpha_; }
+  // The smallest alpha of any texel.
+  int MinAlpha() const { return minAlpha_; }
 
   // The first and last footprint of row `row` whose strength exceeds `level`; first > last
   // when none does.
@@ -37,8 +39,9 @@ class TTexelReach {
     return last_[Index(strength, row, level)];
   }
 
-  // Larger textures are not described: the tables grow with the height, by 3 KB a row.
-  static constexpr int kSideLimit = 512;
+  // Larger textures are not described: the tables grow with the height, by 3 KB a row (a
+  // picture the size of the show's view, as a full-screen overlay has, takes 2.3 MB).
+  static constexpr int kSideLimit = 1024;
 
  private:
   std::size_t Index(TTexelStrength strength, int row, int level) const {
@@ -52,6 +55,7 @@ class TTexelReach {
   int height_ = 0;
   int maxColour_ = 0;
   int maxAlpha_ = 0;
+  int minAlpha_ = 0;
   std::vector<std::int16_t> first_;
   std::vector<std::int16_t> last_;
 };

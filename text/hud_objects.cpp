@@ -1,6 +1,10 @@
 #include "text/hud_objects.h"
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "platform/gl.h"
+#include "platform/sprite_outline.h"
+#include "platform/texture.h"
 #include "text/hud_screen.h"
 
 namespace text {
@@ -95,6 +99,22 @@ void TGLHUDSprite::SetYTiles(int tiles) {
   StructureChanged();
 }
 
+// Only for a picture shown once across an upright quad and sampled from its only level is
+// the outline known. A full-screen overlay is mostly black or clear: its cut draws the rest.
+platform::TSpriteOutline TGLHUDSprite::Outline(const platform::TRenderContextInfo& rci,
+                                               float halfWidth, float halfHeight) {
+  const platform::TGLTexture& texture = Material().Texture();
+  if (Rotation() != 0.0f || xTiles_ != 1 || yTiles_ != 1 || texture.Disabled() ||
+      platform::IsMipmapFilter(texture.MinFilter()) || !platform::SamplesOwnCoordinates(texture)) {
+    return {};
+  }
+  platform::TMatrix projection, modelView;
+  glGetFloatv(GL_PROJECTION_MATRIX, glm::value_ptr(projection));
+  glGetFloatv(GL_MODELVIEW_MATRIX, glm::value_ptr(modelView));
+  return platform::SpriteOutline(Material(), DrawnAlpha(), rci, projection * modelView, halfWidth,
+                                 halfHeight, false, false, true);
+}
+
 void TGLHUDSprite::DoRender(platform::TRenderContextInfo& rci, bool /*renderSelf*/,
                             bool /*renderChildren*/) {
   if (rci.ignoreColor) return;
@@ -119,18 +139,27 @@ void TGLHUDSprite::DoRender(platform::TRenderContextInfo& rci, bool /*renderSelf
       const float top = Height() * 0.5f * f;
       const float bottom = top - Height() * f;
       const auto xTiles = static_cast<float>(xTiles_), yTiles = static_cast<float>(yTiles_);
-      glBegin(GL_QUADS);
-      // Up the screen rather than out of it, as the sprite has always lit its quad.
-      glNormal3f(0.0f, 1.0f, 0.0f);
-      glTexCoord2f(0.0f, 0.0f);
-      glVertex2f(left, bottom);
-      glTexCoord2f(xTiles, 0.0f);
-      glVertex2f(right, bottom);
-      glTexCoord2f(xTiles, yTiles);
-      glVertex2f(right, top);
-      glTexCoord2f(0.0f, yTiles);
-      glVertex2f(left, top);
-      glEnd();
+      const auto quad = [&] {
+        glBegin(GL_QUADS);
+        // Up the screen rather than out of it, as the sprite has always lit its quad.
+        glNormal3f(0.0f, 1.0f, 0.0f);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(left, bottom);
+        glTexCoord2f(xTiles, 0.0f);
+        glVertex2f(right, bottom);
+        glTexCoord2f(xTiles, yTiles);
+        glVertex2f(right, top);
+        glTexCoord2f(0.0f, yTiles);
+        glVertex2f(left, top);
+        glEnd();
+      };
+      const platform::TSpriteOutline outline = Outline(rci, right, top);
+      if (outline.whole) {
+        quad();
+      } else {
+        platform::ClearOutsideBands(outline);
+        platform::DrawInBands(outline, quad);
+      }
       rci.GLStates->SetDepthWriteMask(true);
     }
   } while (material.UnApply(rci));

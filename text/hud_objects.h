@@ -7,6 +7,7 @@
 #include "platform/color.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
+#include "platform/sprite_outline.h"
 #include "text/bitmap_font.h"
 
 namespace text {
@@ -69,6 +70,10 @@ class TGLHUDSprite : public platform::TGLSprite {
   void DoRender(platform::TRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
 
  private:
+  // The part of the quad (half its size in the current frame's units) drawing must reach.
+  platform::TSpriteOutline Outline(const platform::TRenderContextInfo& rci, float halfWidth,
+                                   float halfHeight);
+
   int xTiles_ = 1;
   int yTiles_ = 1;
 };

@@ -13,26 +13,29 @@
 
 namespace {
 
-TEST(FrameStatsTest, MedianNearestRankP95WorstAndLateFrames) {
+TEST(FrameStatsTest, MedianNearestRankP95P99WorstAndLateFrames) {
   struct TCase {
     std::string name;
     std::vector<double> ms;
-    double median, p95, worst, latePercent, fps;
+    double median, p95, p99, worst, latePercent, fps;
   };
-  std::vector<double> fiveSlowOfHundred(95, 10.0);
-  fiveSlowOfHundred.insert(fiveSlowOfHundred.end(), 5, 50.0);
-  std::vector<double> sixSlowOfHundred(94, 10.0);
-  sixSlowOfHundred.insert(sixSlowOfHundred.end(), 6, 50.0);
+  const auto slowOfHundred = [](int slow) {
+    std::vector<double> ms(static_cast<std::size_t>(100 - slow), 10.0);
+    ms.insert(ms.end(), static_cast<std::size_t>(slow), 50.0);
+    return ms;
+  };
   std::vector<double> oneToTwenty;
   for (int i = 20; i >= 1; --i) oneToTwenty.push_back(i);
   const std::vector<TCase> cases = {
-      {"odd count, unsorted", {5, 1, 3}, 3, 5, 5, 0, 1000.0 / 3},
-      {"even count: the middle two averaged", {40, 10, 30, 20}, 25, 40, 40, 50, 40},
-      {"1 to 20: the 19th", oneToTwenty, 10.5, 19, 20, 0, 20 * 1000.0 / 210},
-      {"5 slow of 100 stay above the p95", fiveSlowOfHundred, 10, 10, 50, 5, 100 / 1.2},
-      {"6 slow of 100 reach it", sixSlowOfHundred, 10, 50, 50, 6, 100 / 1.24},
-      {"exactly 20 ms is not late", {20, 20.5}, 20.25, 20.5, 20.5, 50, 2 / 0.0405},
-      {"one frame", {16.5}, 16.5, 16.5, 16.5, 0, 1000 / 16.5},
+      {"odd count, unsorted", {5, 1, 3}, 3, 5, 5, 5, 0, 1000.0 / 3},
+      {"even count: the middle two averaged", {40, 10, 30, 20}, 25, 40, 40, 40, 50, 40},
+      {"1 to 20: the 19th and the 20th", oneToTwenty, 10.5, 19, 20, 20, 0, 20 * 1000.0 / 210},
+      {"1 slow of 100 stays above the p99", slowOfHundred(1), 10, 10, 10, 50, 1, 100 / 1.04},
+      {"2 slow of 100 reach it", slowOfHundred(2), 10, 10, 50, 50, 2, 100 / 1.08},
+      {"5 slow of 100 stay above the p95", slowOfHundred(5), 10, 10, 50, 50, 5, 100 / 1.2},
+      {"6 slow of 100 reach it", slowOfHundred(6), 10, 50, 50, 50, 6, 100 / 1.24},
+      {"exactly 20 ms is not late", {20, 20.5}, 20.25, 20.5, 20.5, 20.5, 50, 2 / 0.0405},
+      {"one frame", {16.5}, 16.5, 16.5, 16.5, 16.5, 0, 1000 / 16.5},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -40,6 +43,7 @@ TEST(FrameStatsTest, MedianNearestRankP95WorstAndLateFrames) {
     EXPECT_EQ(s.frames, c.ms.size());
     EXPECT_DOUBLE_EQ(s.median, c.median);
     EXPECT_DOUBLE_EQ(s.p95, c.p95);
+    EXPECT_DOUBLE_EQ(s.p99, c.p99);
     EXPECT_DOUBLE_EQ(s.worst, c.worst);
     EXPECT_DOUBLE_EQ(s.latePercent, c.latePercent);
     EXPECT_NEAR(s.FramesPerSecond(), c.fps, 1e-9 * c.fps);
@@ -90,6 +94,9 @@ TEST(FrameStatsTest, TheTableHasARowForEachActWithFramesThenTheWholeRun) {
   EXPECT_EQ(rows[3].median, 30.0);
   EXPECT_NE(times.Table().find("opening picture"), std::string::npos);
   EXPECT_EQ(times.Table().find("the roll"), std::string::npos);
+  // Each act's p99 and the whole run's on a line of their own.
+  const std::string p99 = "\np99 ms: 0-24 30.00, 25-39 16.00, 281-300 50.00, whole run 50.00\n";
+  EXPECT_NE(times.Table().find(p99), std::string::npos) << times.Table();
 }
 
 // A run from tick 100 (--from) labels the act it starts in from there, not from the act's
