@@ -73,7 +73,7 @@ std::string TFrameTimes::Table() const {
     firstTick = std::min(firstTick, f.tick);
     lastTick = std::max(lastTick, f.tick);
   }
-  for (const TAct& act : ShowActs()) {
+  for (const show::TAct& act : show::ShowActs()) {
     const TFrameStats s = Summary(act.firstTick, act.lastTick);
     if (s.frames == 0) continue;
     // A run started part-way (--from) or ended early covers only part of an act.
@@ -111,7 +111,7 @@ std::string TFrameTimes::Table() const {
   return text + "\n";
 }
 
-TBenchmark::TBenchmark(Tmainform& form, const TOptions& options, platform::TClock& wallClock)
+TBenchmark::TBenchmark(show::Tmainform& form, const TOptions& options, platform::TClock& wallClock)
     : form_(form), options_(options), wallClock_(wallClock) {
   afterRender_ = form_.GLFullScreenViewer1->AddAfterRenderListener([this] { AfterRender(); });
   if (options.byObject) {

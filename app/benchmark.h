@@ -17,9 +17,11 @@ namespace platform {
 class TClock;
 }
 
-namespace app {
-
+namespace show {
 class Tmainform;
+}
+
+namespace app {
 
 // A table's label for the ticks from `first` to `last`; INT_MAX as `last` leaves it open.
 std::string TickRange(int first, int last);
@@ -63,7 +65,7 @@ class TBenchmark {
   // Times the frames of `form`'s viewer on `wallClock` from its next frame on; with the
   // real window it also ends the show at the options' end tick (a headless run ends there
   // by itself).
-  TBenchmark(Tmainform& form, const TOptions& options, platform::TClock& wallClock);
+  TBenchmark(show::Tmainform& form, const TOptions& options, platform::TClock& wallClock);
   ~TBenchmark();
   TBenchmark(const TBenchmark&) = delete;
   TBenchmark& operator=(const TBenchmark&) = delete;
@@ -75,7 +77,7 @@ class TBenchmark {
  private:
   void AfterRender();
 
-  Tmainform& form_;
+  show::Tmainform& form_;
   TOptions options_;
   platform::TClock& wallClock_;
   double lastFrame_ = -1.0;

@@ -59,7 +59,7 @@ class TCapture::TLog final : public TRunLog {
   const std::unique_ptr<TProgress>& progress_;
 };
 
-TCapture::TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPlayer& player,
+TCapture::TCapture(show::Tmainform& form, const TOptions& options, audio::OfflineMptPlayer& player,
                    std::vector<std::unique_ptr<TFrameSink>> sinks)
     : form_(form),
       options_(options),

@@ -16,9 +16,12 @@ namespace audio {
 class OfflineMptPlayer;
 }
 
+namespace show {
+class Tmainform;
+}
+
 namespace app {
 
-class Tmainform;
 class TProgress;
 
 class TCapture {
@@ -26,7 +29,7 @@ class TCapture {
   // Hooks into the form's viewer and opens the sinks (MakeSinks gives those the options ask
   // for, in the order that says which of them speaks for the run). Without a sink that needs
   // pictures nothing is drawn.
-  TCapture(Tmainform& form, const TOptions& options, audio::OfflineMptPlayer& player,
+  TCapture(show::Tmainform& form, const TOptions& options, audio::OfflineMptPlayer& player,
            std::vector<std::unique_ptr<TFrameSink>> sinks);
   ~TCapture();
   TCapture(const TCapture&) = delete;
@@ -61,7 +64,7 @@ class TCapture {
   bool Ended() const;
   void Stop();
 
-  Tmainform& form_;
+  show::Tmainform& form_;
   TOptions options_;
   audio::OfflineMptPlayer& player_;
   std::vector<std::unique_ptr<TFrameSink>> sinks_;

@@ -68,7 +68,7 @@ int RunIntro(const app::TOptions& options) {
 
   app::TShowStart start(options, *clock, *player);
   platform::TApplication application(start.Clock());
-  app::Tmainform mainform(application, start.Player(), platform::GlobalRandom());
+  show::Tmainform mainform(application, start.Player(), platform::GlobalRandom());
   if (options.seed) mainform.SetFixedSeed(*options.seed);
   if (options.Headless()) mainform.GLFullScreenViewer1->FramePerStep = true;
   mainform.SetStrictFrames(options.strictFrames);
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   }
   try {
     return app::CheckedStandardOutput(RunIntro(options));
-  } catch (const app::TProgramHalt& halt) {
+  } catch (const show::TProgramHalt& halt) {
     return halt.exitCode;
   } catch (const std::exception& e) {
     platform::ShowWarning(e.what());

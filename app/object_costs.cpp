@@ -16,7 +16,7 @@ namespace {
 constexpr double kNegligibleMs = 0.05;
 
 std::size_t ActOf(int tick) {
-  const auto acts = ShowActs();
+  const auto acts = show::ShowActs();
   for (std::size_t i = 0; i < acts.size(); ++i) {
     if (tick >= acts[i].firstTick && tick <= acts[i].lastTick) return i;
   }
@@ -49,13 +49,13 @@ std::string TObjectCosts::Table() const {
   std::snprintf(line, sizeof line, "%-9s %-27s %-22s %7s %7s %7s\n", "ticks", "act", "object", "ms",
                 "Mfrag", "screens");
   text += line;
-  const auto acts = ShowActs();
+  const auto acts = show::ShowActs();
   for (const auto& [index, act] : acts_) {
     const auto frames = static_cast<double>(act.frames);
     std::vector<std::pair<std::string, TSum>> rows(act.objects.begin(), act.objects.end());
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
-    const TAct& a = acts[index];
+    const show::TAct& a = acts[index];
     const std::string ticks = TickRange(a.firstTick, std::min(a.lastTick, lastTick_));
     for (const auto& [name, sum] : rows) {
       const double ms = sum.ms / frames;

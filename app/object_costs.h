@@ -41,7 +41,7 @@ class TObjectCosts {
     std::map<std::string, TSum> objects;
   };
   std::vector<std::pair<std::string, TSum>> frame_;
-  std::map<std::size_t, TActSums> acts_;  // by index into ShowActs()
+  std::map<std::size_t, TActSums> acts_;  // by index into show::ShowActs()
   int lastTick_ = 0;
 };
 

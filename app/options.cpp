@@ -124,15 +124,15 @@ const std::vector<TOptionRow>& OptionTable() {
        }},
       {"--from", "T", ogViewing,
        "start at tick T (seconds of show), in the state the show\n"
-       "has there, music included (past " + std::to_string(kShowEndTick) +
-           " only with --random-at)",
+       "has there, music included (past " +
+           std::to_string(show::kShowEndTick) + " only with --random-at)",
        [](TOptions& o, const std::string& v) { o.fromTick = ParseTick("--from", v); }},
       {"--random-at", "T", ogViewing,
-       "press space at tick T (" + std::to_string(kFirstRandomTick) +
+       "press space at tick T (" + std::to_string(show::kFirstRandomTick) +
            " or later) to start random mode",
        [](TOptions& o, const std::string& v) {
-         o.randomAtTick = static_cast<int>(ParseNumber("--random-at", v, kFirstRandomTick,
-                                                        kLastTick));
+         o.randomAtTick =
+             static_cast<int>(ParseNumber("--random-at", v, show::kFirstRandomTick, kLastTick));
        }},
       {"--strict-frames", nullptr, ogViewing,
        "one animation step per drawn frame, even when frames come\n"
@@ -166,7 +166,7 @@ const std::vector<TOptionRow>& OptionTable() {
       {"--until", "T", ogCapture,
        "end a capture, recording or benchmark at tick T: its first\n"
        "frame is the next range's (a recording ends at " +
-           std::to_string(kShowEndTick) + "; a\nwindow runs until Esc)",
+           std::to_string(show::kShowEndTick) + "; a\nwindow runs until Esc)",
        [](TOptions& o, const std::string& v) { o.untilTick = ParseTick("--until", v); }},
       PathOption("--frame-digests", "FILE", ogCapture,
                  "with --capture or --record: a line per frame rendered (its\n"
@@ -304,8 +304,9 @@ void CheckCombinations(const TOptions& o) {
   }
   // Past its end the show only waits for space: a later start shows nothing new without
   // random mode, which is endless and so may start anywhere.
-  if (o.fromTick > kShowEndTick && o.randomAtTick < 0) {
-    throw std::invalid_argument("--from: the show ends at tick " + std::to_string(kShowEndTick) +
+  if (o.fromTick > show::kShowEndTick && o.randomAtTick < 0) {
+    throw std::invalid_argument("--from: the show ends at tick " +
+                                std::to_string(show::kShowEndTick) +
                                 "; a later start needs --random-at");
   }
   if ((!o.recordPath.empty() || o.benchmark) && o.untilTick < 0 && o.EndTick() <= o.fromTick) {
@@ -337,7 +338,7 @@ int TOptions::EndTick() const {
   if (untilTick >= 0) return untilTick;
   if (untilFrame >= 0) return static_cast<int>(kLastTick) + 1;
   // The end caption and the offer of random mode.
-  if (!recordPath.empty() || benchmark) return std::max(kShowEndTick, randomAtTick);
+  if (!recordPath.empty() || benchmark) return std::max(show::kShowEndTick, randomAtTick);
   return captureTicks.empty() ? 0 : *captureTicks.rbegin();
 }
 

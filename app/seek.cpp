@@ -62,7 +62,7 @@ void TSeekPlayer::Arrive() {
   if (playing_) player_.MusicPlayFrom(clock_.Now() - playedFrom_);
 }
 
-TSeek::TSeek(Tmainform& form, platform::TApplication& app, const TOptions& options,
+TSeek::TSeek(show::Tmainform& form, platform::TApplication& app, const TOptions& options,
              TSeekClock* clock, TSeekPlayer* player)
     : form_(form),
       app_(app),
@@ -131,7 +131,7 @@ TShowStart::TShowStart(const TOptions& options, platform::TClock& clock,
   player_ = std::make_unique<TSeekPlayer>(player, *clock_);
 }
 
-void TShowStart::Attach(Tmainform& form, platform::TApplication& app) {
+void TShowStart::Attach(show::Tmainform& form, platform::TApplication& app) {
   if (!options_.StartsPartWay() && options_.randomAtTick < 0) return;
   seek_ = std::make_unique<TSeek>(form, app, options_, clock_.get(), player_.get());
 }

@@ -25,9 +25,11 @@ namespace platform {
 class TApplication;
 }
 
-namespace app {
-
+namespace show {
 class Tmainform;
+}
+
+namespace app {
 
 // Virtual time while the show is advanced to its start, then the time of the clock the run
 // was asked for, continued from there without a jump.
@@ -84,7 +86,7 @@ class TSeekPlayer final : public audio::ModPlayer {
 // and presses space at the random-mode tick.
 class TSeek {
  public:
-  TSeek(Tmainform& form, platform::TApplication& app, const TOptions& options,
+  TSeek(show::Tmainform& form, platform::TApplication& app, const TOptions& options,
         TSeekClock* clock, TSeekPlayer* player);
 
  private:
@@ -94,7 +96,7 @@ class TSeek {
   void AfterProgress(double time);
   void Arrive();
 
-  Tmainform& form_;
+  show::Tmainform& form_;
   platform::TApplication& app_;
   int fromTick_;
   long long fromFrame_;
@@ -117,7 +119,7 @@ class TShowStart {
   platform::TClock& Clock() { return clock_ ? *clock_ : baseClock_; }
   audio::ModPlayer& Player() { return player_ ? static_cast<audio::ModPlayer&>(*player_) : basePlayer_; }
   // Call before the form's creation handler runs.
-  void Attach(Tmainform& form, platform::TApplication& app);
+  void Attach(show::Tmainform& form, platform::TApplication& app);
 
  private:
   const TOptions& options_;

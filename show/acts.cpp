@@ -2,7 +2,7 @@
 
 #include <climits>
 
-namespace app {
+namespace show {
 namespace {
 
 constexpr TAct kActs[] = {
@@ -23,4 +23,4 @@ constexpr TAct kActs[] = {
 
 std::span<const TAct> ShowActs() { return kActs; }
 
-}  // namespace app
+}  // namespace show

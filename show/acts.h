@@ -4,7 +4,7 @@
 
 #include <span>
 
-namespace app {
+namespace show {
 
 // An act of the scripted show: the ticks it spans and a short name.
 struct TAct {
@@ -22,4 +22,4 @@ constexpr int kFirstRandomTick = 288;
 // has been on screen long enough to read, and after it nothing more is scripted.
 constexpr int kShowEndTick = 295;
 
-}  // namespace app
+}  // namespace show

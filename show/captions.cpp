@@ -2,7 +2,7 @@
 
 #include "show/acts.h"
 
-namespace app {
+namespace show {
 namespace {
 
 constexpr TCaptionRow kCaptions[] = {
@@ -38,4 +38,4 @@ const TCaptionRow* CaptionAt(int tick) {
   return nullptr;
 }
 
-}  // namespace app
+}  // namespace show

@@ -3,7 +3,7 @@
 
 #include <span>
 
-namespace app {
+namespace show {
 
 struct TCaptionRow {
   int tick;
@@ -16,4 +16,4 @@ std::span<const TCaptionRow> CaptionTable();
 // The row due at `tick`, or null.
 const TCaptionRow* CaptionAt(int tick);
 
-}  // namespace app
+}  // namespace show

@@ -16,7 +16,7 @@
 #include "text/hud_objects.h"
 #include "text/space_text.h"
 
-namespace app {
+namespace show {
 
 platform::TVector Tmainform::RandomColor() {
   const float r = static_cast<float>(random_.Random());
@@ -76,4 +76,4 @@ void Tmainform::GLSprite2Progress(platform::TObject* Sender, double /*deltaTime*
   FadeOrKill(*GLParticles2, Sender, newTime);
 }
 
-}  // namespace app
+}  // namespace show

@@ -14,7 +14,7 @@
 #include "platform/torus.h"
 #include "text/hud_objects.h"
 
-namespace app {
+namespace show {
 namespace {
 
 constexpr float kInnerCap[3] = {0.25f, 0.5f, 0.95f};
@@ -148,4 +148,4 @@ void Tmainform::RandomTorusStep() {
   }
 }
 
-}  // namespace app
+}  // namespace show

@@ -16,7 +16,7 @@
 #include "text/hud_objects.h"
 #include "text/space_text.h"
 
-namespace app {
+namespace show {
 
 void Tmainform::GLFullScreenViewer1KeyPress(platform::TObject* Sender, char& Key) {
   switch (Key) {
@@ -55,4 +55,4 @@ void Tmainform::GLFullScreenViewer1KeyPress(platform::TObject* Sender, char& Key
   }
 }
 
-}  // namespace app
+}  // namespace show

@@ -25,7 +25,7 @@
 #include "text/hud_objects.h"
 #include "text/space_text.h"
 
-namespace app {
+namespace show {
 namespace {
 
 
@@ -195,4 +195,4 @@ void Tmainform::RequestStop() {
 
 void Tmainform::FormDestroy(platform::TObject* /*Sender*/) { titles_.clear(); }
 
-}  // namespace app
+}  // namespace show

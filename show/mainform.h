@@ -44,7 +44,7 @@ class TGLParticles;
 class TGLPointLightPFXManager;
 }  // namespace effects
 
-namespace app {
+namespace show {
 
 // The start-up ended the program on purpose (a wrong player version); carries the exit code.
 struct TProgramHalt {
@@ -205,4 +205,4 @@ class Tmainform : public platform::TForm {
   TWalkDirections walks_;
 };
 
-}  // namespace app
+}  // namespace show

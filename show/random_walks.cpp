@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace show {
 
 long double Walk(long double v, const TWalkRule& rule, bool& up, platform::TRandom& random,
                  const std::function<void()>& onTurnUp) {
@@ -43,4 +43,4 @@ int IntervalWalk(int v, bool& up, platform::TRandom& random) {
   return static_cast<int>(Walk(v, rule, up, random));
 }
 
-}  // namespace app
+}  // namespace show

@@ -6,7 +6,7 @@
 
 #include "platform/random.h"
 
-namespace app {
+namespace show {
 
 // One walk's rule; the arithmetic is done in extended precision, as the values are wider
 // than the Singles they are stored in.
@@ -49,4 +49,4 @@ float FocalWalk(float v, float bottom, float top, bool& up, platform::TRandom& r
 // The timer's interval in milliseconds, 75 to 290 by 1.
 int IntervalWalk(int v, bool& up, platform::TRandom& random);
 
-}  // namespace app
+}  // namespace show

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace show {
 
 // v + step, at most `top`.
 inline float StepUp(float v, long double step, float top) {
@@ -18,4 +18,4 @@ inline float StepDown(float v, long double step, float bottom) {
                                      static_cast<long double>(bottom)));
 }
 
-}  // namespace app
+}  // namespace show

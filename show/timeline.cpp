@@ -21,7 +21,7 @@
 #include "text/hud_objects.h"
 #include "text/space_text.h"
 
-namespace app {
+namespace show {
 namespace {
 
 // Halves to even, as the information line rounds.
@@ -365,4 +365,4 @@ void Tmainform::RandomModeRules() {
   if (s.FireEnd == s.Tick) GLFireFXManager1->Disabled = true;
 }
 
-}  // namespace app
+}  // namespace show

@@ -3,7 +3,7 @@
 // deadlines and flags the other handlers read. Every deadline is a tick number: an effect is
 // on while Tick is below it; -1 means never set.
 
-namespace app {
+namespace show {
 
 struct TTimelineState {
   int TickAccumulator = 0;  // sum of Interval div 10 over all timer events
@@ -43,4 +43,4 @@ struct TFrameAnimationState {
   bool PhaseThreeDone = false;
 };
 
-}  // namespace app
+}  // namespace show

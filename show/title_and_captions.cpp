@@ -17,7 +17,7 @@
 #include "text/hud_objects.h"
 #include "text/space_text.h"
 
-namespace app {
+namespace show {
 
 void Tmainform::ShowCaption(const std::string& text, int duration, float scale) {
   GLHUDText2->SetRotation(0.0f);
@@ -62,4 +62,4 @@ void Tmainform::PickTitle() {
   GLSpaceText1->Scale().SetZ(entry.scale);
 }
 
-}  // namespace app
+}  // namespace show

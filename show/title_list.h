@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace show {
 
 class TEntry {
  public:
@@ -16,4 +16,4 @@ class TEntry {
 
 using TTitleList = std::vector<std::unique_ptr<TEntry>>;
 
-}  // namespace app
+}  // namespace show

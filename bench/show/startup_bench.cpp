@@ -26,7 +26,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     platform::TApplication application(clock);
     audio::SilentPlayer player;
     platform::TRandom random;
-    app::Tmainform form(application, player, random);
+    show::Tmainform form(application, player, random);
     form.SetFixedSeed(1);
     const platform::TListenerHandle stop =
         form.GLFullScreenViewer1->AddAfterRenderListener([&form] { form.RequestStop(); });

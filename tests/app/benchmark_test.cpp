@@ -155,12 +155,12 @@ TEST(ObjectCostsTest, AveragesEachObjectOverTheFramesOfItsAct) {
   EXPECT_NE(costs.Table().find("phase five: blur and amok"), std::string::npos);
 }
 
-class BenchmarkTest : public app::testing::FormTest {};
+class BenchmarkTest : public show::testing::FormTest {};
 
 // On the virtual clock every frame takes exactly one 60 Hz slot of it; a listener added
 // before still hears of every frame, and stays after the benchmark has gone.
 TEST_F(BenchmarkTest, TimesEveryFrameAfterTheListenerThatWasThere) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   int earlierHookFrames = 0;
   const platform::TListenerHandle earlier =
       form.GLFullScreenViewer1->AddAfterRenderListener([&] { ++earlierHookFrames; });
@@ -189,7 +189,7 @@ TEST_F(BenchmarkTest, TimesEveryFrameAfterTheListenerThatWasThere) {
 
 // In the real window nothing else ends the show: the timedemo stops it at the end tick.
 TEST_F(BenchmarkTest, WithTheWindowItEndsTheShowAtTheEndTick) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   app::TOptions options;
   options.benchmark = true;
   options.window = true;

@@ -41,7 +41,7 @@ TEST(Options, ReadsTheViewingAndDiagnosticOptions) {
   EXPECT_TRUE(o.byObject);
   EXPECT_TRUE(o.version);
   EXPECT_TRUE(o.Headless()) << "a benchmark without --window runs offscreen";
-  EXPECT_EQ(o.EndTick(), app::kShowEndTick);
+  EXPECT_EQ(o.EndTick(), show::kShowEndTick);
   EXPECT_FALSE(ParseOptions({"--benchmark", "--window"}).Headless());
 }
 
@@ -110,7 +110,7 @@ TEST(Options, ReadsTheVideosEncoding) {
 }
 
 TEST(Options, ARecordingEndsAfterTheOfferOfRandomModeUnlessToldOtherwise) {
-  EXPECT_EQ(ParseOptions({"--record", "a.mp4"}).EndTick(), app::kShowEndTick);
+  EXPECT_EQ(ParseOptions({"--record", "a.mp4"}).EndTick(), show::kShowEndTick);
   EXPECT_EQ(ParseOptions({"--record", "a.mp4", "--until", "30"}).EndTick(), 30);
 }
 

@@ -9,7 +9,7 @@ namespace {
 // The acts cover every tick from 0 on, in order, without gaps.
 TEST(FrameStatsTest, TheActsCoverTheShowInOrder) {
   int next = 0;
-  for (const app::TAct& act : app::ShowActs()) {
+  for (const show::TAct& act : show::ShowActs()) {
     SCOPED_TRACE(act.name);
     EXPECT_EQ(act.firstTick, next);
     EXPECT_LE(act.firstTick, act.lastTick);

@@ -16,18 +16,18 @@
 
 namespace {
 
-using app::testing::kScheduled;
-using app::testing::TCaption;
 using platform::TRandom;
+using show::testing::kScheduled;
+using show::testing::TCaption;
 
-class CaptionTest : public app::testing::FormTest {
+class CaptionTest : public show::testing::FormTest {
  protected:
-  static void Frames(app::Tmainform& form, int n) {
+  static void Frames(show::Tmainform& form, int n) {
     for (int i = 0; i < n; ++i) form.GLCadencer1Progress(form.GLCadencer1, 1.0 / 60, 0);
   }
 
   // The screen and the caption's anchor as the start-up leaves them.
-  static void ShowSizedScreen(app::Tmainform& form) {
+  static void ShowSizedScreen(show::Tmainform& form) {
     form.GLFullScreenViewer1->SetWidth(1024);
     form.GLFullScreenViewer1->SetHeight(768);
     form.GLHUDText2->Position().SetX(512);
@@ -35,7 +35,7 @@ class CaptionTest : public app::testing::FormTest {
 
   // The screen as the start-up leaves it, the presents caption gone, and the events run until
   // the first scheduled caption is on screen.
-  static void AtTheFirstCaption(app::Tmainform& form) {
+  static void AtTheFirstCaption(show::Tmainform& form) {
     ShowSizedScreen(form);
     form.AddTitle("Vantul", 3.0f);
     form.State().PresentsDone = true;
@@ -43,21 +43,21 @@ class CaptionTest : public app::testing::FormTest {
   }
 
   // Timer events until the one that makes `tick` current.
-  static void EventsUntil(app::Tmainform& form, int tick) {
+  static void EventsUntil(show::Tmainform& form, int tick) {
     while (form.State().Tick < tick) form.Timer1Timer(form.Timer1);
   }
 };
 
 TEST_F(CaptionTest, OnlyScheduledTicksHaveACaption) {
-  ASSERT_EQ(app::CaptionTable().size(), kScheduled.size());
+  ASSERT_EQ(show::CaptionTable().size(), kScheduled.size());
   for (const TCaption& c : kScheduled) {
-    const app::TCaptionRow* row = app::CaptionAt(c.tick);
+    const show::TCaptionRow* row = show::CaptionAt(c.tick);
     ASSERT_NE(row, nullptr) << c.tick;
     EXPECT_EQ(row->text, c.text);
     EXPECT_EQ(row->tick + row->duration, c.end);
     EXPECT_EQ(row->scale, c.scale);
   }
-  for (int tick : {0, 25, 41, 43, 71, 287, 289, 1000}) EXPECT_EQ(app::CaptionAt(tick), nullptr) << tick;
+  for (int tick : {0, 25, 41, 43, 71, 287, 289, 1000}) EXPECT_EQ(show::CaptionAt(tick), nullptr) << tick;
 }
 
 // The whole scripted show at about 60 frames a second: "presents" zooms in and spins away,
@@ -66,9 +66,9 @@ TEST_F(CaptionTest, OnlyScheduledTicksHaveACaption) {
 // shrinks 0.02 a frame until it is hidden. The title list grows at tick 70; a title word
 // changes only when it has faded out.
 TEST_F(CaptionTest, TheShowsCaptionsComeAndGoOnSchedule) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   RunUntilFirstTimerEvent(form);
-  const app::TTimelineState& s = form.State();
+  const show::TTimelineState& s = form.State();
   auto& caption = *form.GLHUDText2;
   auto& title = *form.GLSpaceText1;
 
@@ -187,7 +187,7 @@ TEST_F(CaptionTest, TheShowsCaptionsComeAndGoOnSchedule) {
 // A caption that has not reached its scale by its last tick (too few frames) stays on
 // screen at that size, since only a grown caption spins away; the next one replaces it.
 TEST_F(CaptionTest, AnUngrownCaptionStaysUntilTheNextReplacesIt) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AtTheFirstCaption(form);
   auto& caption = *form.GLHUDText2;
   ASSERT_EQ(caption.Text(), "vantul and the after effects..");
@@ -215,7 +215,7 @@ TEST_F(CaptionTest, AnUngrownCaptionStaysUntilTheNextReplacesIt) {
 // A new caption restarts the cycle from a caption that is still spinning away: rotation and
 // scale back to 0, and it grows again instead of going on spinning.
 TEST_F(CaptionTest, ANewCaptionReplacesOneSpinningAway) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AtTheFirstCaption(form);
   auto& caption = *form.GLHUDText2;
   Frames(form, 60);
@@ -242,7 +242,7 @@ TEST_F(CaptionTest, ANewCaptionReplacesOneSpinningAway) {
 
 // While a caption is still on screen at a scheduled tick, the scheduled one is skipped.
 TEST_F(CaptionTest, ACaptionDueWhileAnotherIsOnScreenIsSkipped) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   form.AddTitle("Vantul", 3.0f);
   form.State().PresentsDone = true;
   EventsUntil(form, 42);
@@ -255,7 +255,7 @@ TEST_F(CaptionTest, ACaptionDueWhileAnotherIsOnScreenIsSkipped) {
 // A pick takes entry (random below the count) into the title word: its text and its scale
 // on all three axes. The alpha walk asks for it when the word, faded out, turns to fade in.
 TEST_F(CaptionTest, AFadedOutTitleComesBackAsARandomlyPickedEntry) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   form.AddTitle("Vantul", 3.0f);
   form.AddTitle("Mirask", 2.5f);
   form.AddTitle("Third", 1.25f);

@@ -17,7 +17,7 @@
 #include "platform/scene_object.h"
 #include "text/register_text_classes.h"
 
-namespace app::testing {
+namespace show::testing {
 
 // A scene object's alpha: its material's front diffuse alpha.
 inline float AlphaOf(platform::TGLCustomSceneObject& o) {
@@ -54,7 +54,7 @@ class FormTest : public ::testing::Test {
   }
 
   // Runs the start-up; the run ends (as by Esc) on the first timer event.
-  void RunUntilFirstTimerEvent(app::Tmainform& form) {
+  void RunUntilFirstTimerEvent(show::Tmainform& form) {
     auto handler = form.Timer1->OnTimer;
     form.Timer1->OnTimer = [&form, handler](platform::TObject* sender) {
       handler(sender);
@@ -70,4 +70,4 @@ class FormTest : public ::testing::Test {
   platform::TRandom random;
 };
 
-}  // namespace app::testing
+}  // namespace show::testing

@@ -18,10 +18,10 @@ namespace {
 using platform::TGLSprite;
 using platform::TRandom;
 
-class FountainTest : public app::testing::FormTest {
+class FountainTest : public show::testing::FormTest {
  protected:
   // Moves the frame clock to `seconds` since it was created and runs one of its ticks.
-  static void ClockTick(platform::TVirtualClock& clock, app::Tmainform& form, double seconds) {
+  static void ClockTick(platform::TVirtualClock& clock, show::Tmainform& form, double seconds) {
     clock.Advance(seconds - clock.Now());
     form.GLCadencer1->Progress();
   }
@@ -51,7 +51,7 @@ class FountainTest : public app::testing::FormTest {
 // Fountain 1: a random colour, invisible at birth, 1 x 1 — or, during the amok effect, a
 // random whole size 0..5 in each direction — and the frame clock's time as its birth.
 TEST_F(FountainTest, Fountain1ParticlesGetColourSizeAndBirthTime) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   ClockTick(clock, form, 3.25);
   ASSERT_DOUBLE_EQ(form.GLCadencer1->CurrentTime(), 3.25);
   std::set<std::pair<int, int>> sizes;
@@ -87,7 +87,7 @@ TEST_F(FountainTest, Fountain1ParticlesGetColourSizeAndBirthTime) {
 // Fountain 2: a random colour, a square size 0.50 to 0.89 and, by a 1-in-2 chance, the
 // picture in colour or in grey.
 TEST_F(FountainTest, Fountain2ParticlesAreSquareInColourOrGrey) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   ClockTick(clock, form, 7.5);
   int colour = 0;
   int grey = 0;
@@ -123,7 +123,7 @@ TEST_F(FountainTest, ParticlesFadeByAgeAndDieAfterTenSeconds) {
       {0.0, 0.0f},   {0.25, 0.25f}, {0.999, 0.999f},  {1.0, 8.0f / 9.0f}, {4.5, 0.5f},
       {9.0, 0.0f},   {9.9, -0.1f}, {10.0, -1.0f / 9.0f},
   };
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   ClockTick(clock, form, 2.0);
   for (bool second : {false, true}) {
     SCOPED_TRACE(second ? "fountain 2" : "fountain 1");
@@ -169,7 +169,7 @@ TEST_F(FountainTest, TheFrameClockAgesAndRemovesEveryParticle) {
     SCOPED_TRACE(c.name);
     platform::TVirtualClock caseClock;
     platform::TApplication caseApp{caseClock};
-    app::Tmainform form(caseApp, player, random);
+    show::Tmainform form(caseApp, player, random);
     effects::TGLParticles& pool = c.second ? *form.GLParticles2 : *form.GLParticles1;
     pool.SetVisible(!c.hidePool);
     ClockTick(caseClock, form, 1.0);

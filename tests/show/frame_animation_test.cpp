@@ -20,14 +20,14 @@ namespace {
 
 using platform::TRandom;
 
-class FrameAnimationTest : public app::testing::FormTest {
+class FrameAnimationTest : public show::testing::FormTest {
  protected:
-  static void Frames(app::Tmainform& form, int n) {
+  static void Frames(show::Tmainform& form, int n) {
     for (int i = 0; i < n; ++i) form.GLCadencer1Progress(form.GLCadencer1, 1.0 / 60, 0);
   }
 
   // Each tick from `from` to `to` with `perTick` frames in it.
-  static void Ticks(app::Tmainform& form, int from, int to, int perTick) {
+  static void Ticks(show::Tmainform& form, int from, int to, int perTick) {
     for (int t = from; t <= to; ++t) {
       form.State().Tick = t;
       Frames(form, perTick);
@@ -52,7 +52,7 @@ constexpr std::array<float, 3> kOuterCap = {0.4f, 0.69f, 0.3f};
 // Ticks 1 to 9: both point-light colours grow by 0.003 a frame up to their caps; the inner
 // blue, the slowest, gets there on frame 317.
 TEST_F(FrameAnimationTest, OpeningColoursRampUpToTheirCaps) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   auto& pl = *form.GLPointLightPFXManager1;
   form.State().Tick = 1;
   int blueFull = 0;
@@ -78,7 +78,7 @@ TEST_F(FrameAnimationTest, OpeningColoursRampUpToTheirCaps) {
 // The opening at 60 frames a tick: up, hold at tick 10, down from 11, the picture switched
 // at 14 and faded in until 16, when the lights turn white and yellow.
 TEST_F(FrameAnimationTest, OpeningWalkthroughAtSixtyFramesATick) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   auto& pl = *form.GLPointLightPFXManager1;
   auto& picture = *form.GLSprite1;
   ASSERT_EQ(picture.Material().BlendingMode(), platform::bmModulate);
@@ -151,7 +151,7 @@ TEST_F(FrameAnimationTest, OpeningWalkthroughAtSixtyFramesATick) {
 // No frame during ticks 1 to 9: the ramp-up gets one step on the first later frame, which
 // ends it, and the ramp-down follows from the next.
 TEST_F(FrameAnimationTest, WithoutFramesBeforeTick10TheRampUpIsOneStep) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   auto& pl = *form.GLPointLightPFXManager1;
   form.State().Tick = 12;
   Frames(form, 1);
@@ -166,7 +166,7 @@ TEST_F(FrameAnimationTest, WithoutFramesBeforeTick10TheRampUpIsOneStep) {
 // "presents": zooms from 0 to 1 by 0.02 a frame in ticks 26 to 29, waits, and from tick 33
 // turns 8 degrees and shrinks 0.02 a frame until it is gone.
 TEST_F(FrameAnimationTest, PresentsZoomsInAndSpinsAway) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   Ticks(form, 1, 16, 60);
   ASSERT_TRUE(form.FrameState().PhaseThreeDone);
   auto& caption = *form.GLHUDText2;
@@ -212,7 +212,7 @@ TEST_F(FrameAnimationTest, PresentsZoomsInAndSpinsAway) {
 
 // The camera rolls from tick 76 and zooms from tick 101, each frame, inside its bounds.
 TEST_F(FrameAnimationTest, CameraRollsFromTick76AndZoomsFromTick101) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   auto& camera = *form.GLCamera1;
   camera.SetFocalLength(146.42857f);  // as the start-up leaves it
   const float up = camera.Up().Z();
@@ -287,7 +287,7 @@ TEST_F(FrameAnimationTest, ModelFadesInItsWindowsOnly) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    app::Tmainform form(application, player, random);
+    show::Tmainform form(application, player, random);
     auto& model = *form.GLFreeForm1;
     model.SetVisible(c.visible);
     form.GLBlur3->SetVisible(true);
@@ -309,7 +309,7 @@ TEST_F(FrameAnimationTest, ModelFadesInItsWindowsOnly) {
 // From tick 283 the torus cycles: 334 frames fading in, 401 bright, 201 fading out, 76 dark,
 // then a new random colour and again.
 TEST_F(FrameAnimationTest, TorusCyclesAndTakesANewColour) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   auto& torus = *form.GLTorus1;
   torus.SetVisible(true);
   SetAlpha(torus, 0.0f);
@@ -373,7 +373,7 @@ TEST_F(FrameAnimationTest, TorusCyclesAndTakesANewColour) {
 // In random mode the cycle stops; the torus fades in while Tick is below TorusEnd, then out
 // and away.
 TEST_F(FrameAnimationTest, RandomModeTorusFadesInUntilItsEndThenGoes) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   auto& torus = *form.GLTorus1;
   form.GLCamera1->SetFocalLength(146.0f);
   form.State().RandomMode = true;
@@ -412,13 +412,15 @@ struct TRampEnds {
   int torusCycled = -1;    // and through one whole cycle, in a new colour
 };
 
-class LateFramesTest : public app::testing::FormTest {
+class LateFramesTest : public show::testing::FormTest {
  protected:
-  static float AlphaOf(platform::TGLCustomSceneObject& o) { return app::testing::AlphaOf(o); }
-  static void SetAlpha(platform::TGLCustomSceneObject& o, float a) { app::testing::SetAlpha(o, a); }
+  static float AlphaOf(platform::TGLCustomSceneObject& o) { return show::testing::AlphaOf(o); }
+  static void SetAlpha(platform::TGLCustomSceneObject& o, float a) {
+    show::testing::SetAlpha(o, a);
+  }
 
   TRampEnds RunShow(double frameSeconds, bool strict, int lastTick) {
-    app::Tmainform form(application, player, random);
+    show::Tmainform form(application, player, random);
     form.AddTitle("Vantul", 3.0f);  // as the start-up leaves the form
     form.GLSpaceText1->SetVisible(false);
     SetAlpha(*form.GLHUDSprite1, 0.0f);
@@ -427,7 +429,7 @@ class LateFramesTest : public app::testing::FormTest {
     form.GLCadencer1->SleepLength = -1;  // frames exactly frameSeconds apart
     form.GLCadencer1->SetEnabled(true);
 
-    const app::TTimelineState& s = form.State();
+    const show::TTimelineState& s = form.State();
     auto& torus = *form.GLTorus1;
     TRampEnds ends;
     const auto mark = [&s](int& end, bool reached) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using FrameGridTest = app::testing::FormTest;
+using FrameGridTest = show::testing::FormTest;
 
 struct TPainted {
   long long step;      // the clock's frame when it was painted
@@ -22,7 +22,7 @@ struct TPainted {
 TEST_F(FrameGridTest, FrameKShowsTheShowAtKSixtiethsAndTheTimersEventsByThen) {
   platform::TGridClock grid(60);
   platform::TApplication loop{grid};
-  app::Tmainform form(loop, player, random);
+  show::Tmainform form(loop, player, random);
   form.GLFullScreenViewer1->FramePerStep = true;
   std::vector<TPainted> painted;
   double progressTime = -1;

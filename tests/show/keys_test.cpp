@@ -19,19 +19,19 @@
 
 namespace {
 
-using app::testing::AlphaOf;
-using app::testing::Rgba;
+using show::testing::AlphaOf;
+using show::testing::Rgba;
 
 constexpr char kEscape = 27;
 
-class KeysTest : public app::testing::FormTest {
+class KeysTest : public show::testing::FormTest {
  protected:
   static constexpr std::uint32_t kSeed = 4711;
 
   void SetUp() override { random.Randomize(kSeed); }
 
   // Presses `key` and checks that the handler leaves it as it was.
-  static void Press(app::Tmainform& form, char key) {
+  static void Press(show::Tmainform& form, char key) {
     char k = key;
     form.GLFullScreenViewer1KeyPress(form.GLFullScreenViewer1, k);
     EXPECT_EQ(k, key) << "the handler changed the key";
@@ -54,7 +54,7 @@ class KeysTest : public app::testing::FormTest {
   }
 
   // Everything a key may change, as text.
-  static std::map<std::string, std::string> Observe(app::Tmainform& f) {
+  static std::map<std::string, std::string> Observe(show::Tmainform& f) {
     auto onOff = [](bool v) { return std::string(v ? "on" : "off"); };
     auto num = [](double v) { return std::to_string(v); };
     auto& fire = *f.GLFireFXManager1;
@@ -79,7 +79,7 @@ class KeysTest : public app::testing::FormTest {
   }
 
   // The end of the show as the offer of random mode leaves it, with the point lights swinging.
-  static void AsAtTheEndOfTheShow(app::Tmainform& form, int tick) {
+  static void AsAtTheEndOfTheShow(show::Tmainform& form, int tick) {
     form.State().Tick = tick;
     form.State().BoostEnd = 10000;
     form.GLTorus1->SetVisible(true);
@@ -98,7 +98,7 @@ class KeysTest : public app::testing::FormTest {
 };
 
 TEST_F(KeysTest, OneGivesTheTitleARandomColour) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   const auto before = Observe(form);
   Press(form, '1');
   const std::vector<double> v = FirstReals(3);
@@ -111,7 +111,7 @@ TEST_F(KeysTest, OneGivesTheTitleARandomColour) {
 }
 
 TEST_F(KeysTest, TwoGivesThePointLightsRandomColoursInnerFirst) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   const auto before = Observe(form);
   Press(form, '2');
   const std::vector<double> v = FirstReals(6);
@@ -125,7 +125,7 @@ TEST_F(KeysTest, TwoGivesThePointLightsRandomColoursInnerFirst) {
 }
 
 TEST_F(KeysTest, ITogglesTheInformationLine) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   ASSERT_FALSE(form.GLHUDText1->Visible());
   Press(form, 'i');
   EXPECT_TRUE(form.GLHUDText1->Visible());
@@ -137,8 +137,8 @@ TEST_F(KeysTest, ITogglesTheInformationLine) {
 }
 
 TEST_F(KeysTest, SpaceBeforeTick288DoesNothing) {
-  app::Tmainform form(application, player, random);
-  AsAtTheEndOfTheShow(form, app::kFirstRandomTick - 1);
+  show::Tmainform form(application, player, random);
+  AsAtTheEndOfTheShow(form, show::kFirstRandomTick - 1);
   const auto before = Observe(form);
   Press(form, ' ');
   EXPECT_EQ(Observe(form), before);
@@ -147,8 +147,8 @@ TEST_F(KeysTest, SpaceBeforeTick288DoesNothing) {
 }
 
 TEST_F(KeysTest, SpaceFromTick288StartsRandomModeAndAgainRepeatsEveryStep) {
-  app::Tmainform form(application, player, random);
-  AsAtTheEndOfTheShow(form, app::kFirstRandomTick);
+  show::Tmainform form(application, player, random);
+  AsAtTheEndOfTheShow(form, show::kFirstRandomTick);
   const std::map<std::string, std::string> randomModeStart = {
       {"title.ambient", Observe(form).at("title.ambient")},
       {"pl.inner", Observe(form).at("pl.inner")},
@@ -186,7 +186,7 @@ TEST_F(KeysTest, EscStopsTheShowAtAnyTick) {
     SCOPED_TRACE(row.tick);
     platform::TApplication app{clock};
     audio::testing::RecordingPlayer music;
-    app::Tmainform form(app, music, random);
+    show::Tmainform form(app, music, random);
     form.State().Tick = row.tick;
     form.State().RandomMode = row.randomMode;
     ASSERT_TRUE(form.Timer1->Enabled());
@@ -204,7 +204,7 @@ TEST_F(KeysTest, EscStopsTheShowAtAnyTick) {
 // Esc during a running show in random mode: the show ends with the music stopped by space and
 // again by Esc, and the viewer gone.
 TEST_F(KeysTest, EscEndsARunningShowInRandomMode) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   auto handler = form.Timer1->OnTimer;
   form.Timer1->OnTimer = [&form, handler](platform::TObject* sender) {
     handler(sender);
@@ -227,7 +227,7 @@ TEST_F(KeysTest, EscEndsARunningShowInRandomMode) {
 }
 
 TEST_F(KeysTest, OtherKeysDoNothing) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAtTheEndOfTheShow(form, 300);
   const auto before = Observe(form);
   for (char key : {'t', 'T', 'I', '3', '0', 'q', 'A', 'x', '\r', '\n', '\t', '\b', '\x7f', '\x1c',

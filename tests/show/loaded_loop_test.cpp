@@ -14,7 +14,7 @@ namespace {
 // Far more repaints than a sound run makes; ends a run that never gives the frame clock a turn.
 constexpr int kRunaway = 20000;
 
-using LoadedLoopTest = app::testing::FormTest;
+using LoadedLoopTest = show::testing::FormTest;
 
 // Random mode with the timer at its shortest interval and frames that take several of its
 // intervals: every timer event still adds a particle to the first fountain, and the frame
@@ -25,10 +25,10 @@ TEST_F(LoadedLoopTest, FountainParticlesAgeOutWhenFramesOutlastTheTimer) {
     SCOPED_TRACE("frames of " + std::to_string(frameSeconds) + " s");
     platform::TVirtualClock loopClock;
     platform::TApplication loop{loopClock};
-    app::Tmainform form(loop, player, random);
+    show::Tmainform form(loop, player, random);
     random.Randomize(5);
     form.AddTitle("Vantul", 3.0f);  // as the start-up does
-    app::TTimelineState& s = form.State();
+    show::TTimelineState& s = form.State();
     s.TickAccumulator = 400 * 100;  // tick 400, well into random mode
     s.Tick = 400;
     s.MusicStarted = true;

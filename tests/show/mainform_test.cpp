@@ -23,7 +23,7 @@ namespace {
 
 using audio::testing::Describe;
 
-class MainformTest : public app::testing::FormTest {};
+class MainformTest : public show::testing::FormTest {};
 
 // A recording player that also lets a test look at the show when the music is stopped.
 class WatchedPlayer : public audio::testing::RecordingPlayer {
@@ -36,7 +36,7 @@ class WatchedPlayer : public audio::testing::RecordingPlayer {
 };
 
 // Logs every timeline event and frame progress of a running show.
-void LogEvents(app::Tmainform& form, std::vector<std::string>& log) {
+void LogEvents(show::Tmainform& form, std::vector<std::string>& log) {
   auto timer = form.Timer1->OnTimer;
   form.Timer1->OnTimer = [&log, timer](platform::TObject* sender) {
     log.push_back("timer");
@@ -50,7 +50,7 @@ void LogEvents(app::Tmainform& form, std::vector<std::string>& log) {
 }
 
 TEST_F(MainformTest, StartUpPreparesTheSceneAndEscEndsTheRun) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   RunUntilFirstTimerEvent(form);
 
   EXPECT_EQ(Calls(), (std::vector<std::string>{"GetVersion()", "Init(-1, 44100, 0)",
@@ -86,7 +86,7 @@ TEST_F(MainformTest, StartUpPreparesTheSceneAndEscEndsTheRun) {
 
 TEST_F(MainformTest, EscStopsTheMusicWhileTheDisplayIsUpAndNothingRunsAfterIt) {
   WatchedPlayer music;
-  app::Tmainform form(application, music, random);
+  show::Tmainform form(application, music, random);
   std::vector<std::string> log;
   LogEvents(form, log);
   music.onStop = [&] {
@@ -112,7 +112,7 @@ TEST_F(MainformTest, EscStopsTheMusicWhileTheDisplayIsUpAndNothingRunsAfterIt) {
 }
 
 TEST_F(MainformTest, AClosedWindowEndsTheRunWithoutTheExplicitStops) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   auto timer = form.Timer1->OnTimer;
   int events = 0;
   form.Timer1->OnTimer = [&](platform::TObject* sender) {
@@ -144,7 +144,7 @@ TEST_F(MainformTest, AClosedWindowEndsTheRunWithoutTheExplicitStops) {
 TEST_F(MainformTest, StartUpWorksFromTheProgramsFolder) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(std::filesystem::temp_directory_path());
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   std::filesystem::path during;
   auto timer = form.Timer1->OnTimer;
   form.Timer1->OnTimer = [&](platform::TObject* sender) {
@@ -159,7 +159,7 @@ TEST_F(MainformTest, StartUpWorksFromTheProgramsFolder) {
 }
 
 TEST_F(MainformTest, StartUpWarmsTheSecondPoolWithOneParticleItDestroysAtOnce) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   int activations = 0;
   auto activate = form.GLParticles2->OnActivateParticle;
   form.GLParticles2->OnActivateParticle = [&](platform::TObject* sender,
@@ -213,12 +213,12 @@ TEST(DisplayMode, TheShowsModeKeepsTheDesktopsDepth) {
 
 TEST_F(MainformTest, AWrongPlayerVersionEndsTheProgramBeforeTheDisplayChanges) {
   player.version = 0x00010002;  // 2.1
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   testing::internal::CaptureStderr();
   try {
     form.FormCreate(&form);
     ADD_FAILURE() << "the start-up went on";
-  } catch (const app::TProgramHalt& halt) {
+  } catch (const show::TProgramHalt& halt) {
     EXPECT_NE(halt.exitCode, 0);
   }
   const std::string warning = testing::internal::GetCapturedStderr();
@@ -231,7 +231,7 @@ TEST_F(MainformTest, AWrongPlayerVersionEndsTheProgramBeforeTheDisplayChanges) {
 TEST_F(MainformTest, FailedAudioWarnsAndTheShowGoesOnSilently) {
   player.initResult = false;
   player.musicResult = false;
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   testing::internal::CaptureStderr();
   RunUntilFirstTimerEvent(form);
   const std::string warning = testing::internal::GetCapturedStderr();
@@ -244,7 +244,7 @@ TEST_F(MainformTest, FailedAudioWarnsAndTheShowGoesOnSilently) {
 
 // The music over the scripted show, driven by timer events alone.
 TEST_F(MainformTest, TheTunesFollowTheTimeline) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   form.AddTitle("Vantul", 3.0f);  // as the start-up does
   std::vector<std::string> timeline;
   std::size_t seen = 0;
@@ -261,14 +261,14 @@ TEST_F(MainformTest, TheTunesFollowTheTimeline) {
 }
 
 TEST_F(MainformTest, SpaceStartsRandomModeFromTick288Only) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   char space = ' ';
-  form.State().Tick = app::kFirstRandomTick - 1;
+  form.State().Tick = show::kFirstRandomTick - 1;
   form.GLFullScreenViewer1KeyPress(form.GLFullScreenViewer1, space);
   EXPECT_FALSE(form.State().RandomMode);
   EXPECT_TRUE(player.calls.empty());
 
-  form.State().Tick = app::kFirstRandomTick;
+  form.State().Tick = show::kFirstRandomTick;
   form.GLFullScreenViewer1KeyPress(form.GLFullScreenViewer1, space);
   EXPECT_TRUE(form.State().RandomMode);
   EXPECT_EQ(form.State().BoostEnd, 0);
@@ -278,7 +278,7 @@ TEST_F(MainformTest, SpaceStartsRandomModeFromTick288Only) {
 }
 
 TEST_F(MainformTest, KeysAreComparedExactly) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   for (char key : {'I', 'T', 't', 'x'}) {
     char k = key;
     form.GLFullScreenViewer1KeyPress(form.GLFullScreenViewer1, k);
@@ -291,7 +291,7 @@ TEST_F(MainformTest, KeysAreComparedExactly) {
 }
 
 TEST_F(MainformTest, ACaptionZoomsInStaysAndSpinsAway) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   form.AddTitle("Vantul", 3.0f);  // as the start-up does
   form.State().PresentsDone = true;  // no frames ran while "presents" was due to spin away
   while (form.State().Tick < 50) form.Timer1Timer(form.Timer1);

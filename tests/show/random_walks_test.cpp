@@ -28,22 +28,22 @@ struct TWalkCase {
 
 std::vector<TWalkCase> WalkCases() {
   return {
-      {"pitch before tick 96", [](float v, bool& up, TRandom& r) { return app::PitchWalk(v, 90, up, r); },
+      {"pitch before tick 96", [](float v, bool& up, TRandom& r) { return show::PitchWalk(v, 90, up, r); },
        0.0f, 50.0f, 2.0f, 0.0f, true},
-      {"pitch from tick 96", [](float v, bool& up, TRandom& r) { return app::PitchWalk(v, 200, up, r); },
+      {"pitch from tick 96", [](float v, bool& up, TRandom& r) { return show::PitchWalk(v, 200, up, r); },
        0.0f, 50.0f, 2.0f, 0.0f, true},
-      {"roll before tick 120", [](float v, bool& up, TRandom& r) { return app::RollWalk(v, 80, up, r); },
+      {"roll before tick 120", [](float v, bool& up, TRandom& r) { return show::RollWalk(v, 80, up, r); },
        -0.7f, 0.7f, 0.004f, 0.0f, true},
-      {"roll from tick 120", [](float v, bool& up, TRandom& r) { return app::RollWalk(v, 120, up, r); },
+      {"roll from tick 120", [](float v, bool& up, TRandom& r) { return show::RollWalk(v, 120, up, r); },
        -0.7f, 0.7f, 0.0004f, 0.0f, true},
-      {"alpha", [](float v, bool& up, TRandom& r) { return app::AlphaWalk(v, up, r, {}); },
+      {"alpha", [](float v, bool& up, TRandom& r) { return show::AlphaWalk(v, up, r, {}); },
        0.0f, 1.0f, 0.03f, 0.0f, true},
-      {"focal", [](float v, bool& up, TRandom& r) { return app::FocalWalk(v, 90.0f, 200.0f, up, r); },
+      {"focal", [](float v, bool& up, TRandom& r) { return show::FocalWalk(v, 90.0f, 200.0f, up, r); },
        90.0f, 200.0f, 0.5f, 146.42857f, true},
-      {"focal, narrow screen", [](float v, bool& up, TRandom& r) { return app::FocalWalk(v, 70.3125f, 156.25f, up, r); },
+      {"focal, narrow screen", [](float v, bool& up, TRandom& r) { return show::FocalWalk(v, 70.3125f, 156.25f, up, r); },
        70.3125f, 156.25f, 0.5f, 114.397f, true},
       {"interval",
-       [](float v, bool& up, TRandom& r) { return static_cast<float>(app::IntervalWalk(static_cast<int>(v), up, r)); },
+       [](float v, bool& up, TRandom& r) { return static_cast<float>(show::IntervalWalk(static_cast<int>(v), up, r)); },
        75.0f, 290.0f, 1.0f, 200.0f, false},
   };
 }
@@ -82,7 +82,7 @@ TEST(RandomWalkTest, EveryWalkStaysInItsBoundsAndTurnsOnlyAtThem) {
 }
 
 TEST(RandomWalkTest, WalksStartWithTheirOwnDirections) {
-  const app::TWalkDirections d;
+  const show::TWalkDirections d;
   EXPECT_TRUE(d.pitchUp);
   EXPECT_TRUE(d.rollUp);
   EXPECT_TRUE(d.alphaUp);
@@ -104,33 +104,33 @@ struct TChanceCase {
 
 TEST(RandomWalkTest, AtABoundTheTurnIsOneChanceInN) {
   const std::vector<TChanceCase> cases = {
-      {"pitch top, tick 95", [](float v, bool& up, TRandom& r) { return app::PitchWalk(v, 95, up, r); },
+      {"pitch top, tick 95", [](float v, bool& up, TRandom& r) { return show::PitchWalk(v, 95, up, r); },
        50.0f, true, 5, 48.0f},
-      {"pitch top, tick 96", [](float v, bool& up, TRandom& r) { return app::PitchWalk(v, 96, up, r); },
+      {"pitch top, tick 96", [](float v, bool& up, TRandom& r) { return show::PitchWalk(v, 96, up, r); },
        50.0f, true, 40, 48.0f},
-      {"pitch bottom, tick 95", [](float v, bool& up, TRandom& r) { return app::PitchWalk(v, 95, up, r); },
+      {"pitch bottom, tick 95", [](float v, bool& up, TRandom& r) { return show::PitchWalk(v, 95, up, r); },
        0.0f, false, 5, 2.0f},
-      {"pitch bottom, tick 96", [](float v, bool& up, TRandom& r) { return app::PitchWalk(v, 96, up, r); },
+      {"pitch bottom, tick 96", [](float v, bool& up, TRandom& r) { return show::PitchWalk(v, 96, up, r); },
        0.0f, false, 40, 2.0f},
-      {"roll top", [](float v, bool& up, TRandom& r) { return app::RollWalk(v, 100, up, r); },
+      {"roll top", [](float v, bool& up, TRandom& r) { return show::RollWalk(v, 100, up, r); },
        0.7f, true, 2, static_cast<float>(0.7f - 0.004L)},
-      {"roll bottom", [](float v, bool& up, TRandom& r) { return app::RollWalk(v, 100, up, r); },
+      {"roll bottom", [](float v, bool& up, TRandom& r) { return show::RollWalk(v, 100, up, r); },
        -0.7f, false, 2, static_cast<float>(-0.7f + 0.004L)},
-      {"roll top, slow", [](float v, bool& up, TRandom& r) { return app::RollWalk(v, 150, up, r); },
+      {"roll top, slow", [](float v, bool& up, TRandom& r) { return show::RollWalk(v, 150, up, r); },
        0.7f, true, 2, static_cast<float>(0.7f - 0.0004L)},
-      {"alpha top", [](float v, bool& up, TRandom& r) { return app::AlphaWalk(v, up, r, {}); },
+      {"alpha top", [](float v, bool& up, TRandom& r) { return show::AlphaWalk(v, up, r, {}); },
        1.0f, true, 20, 0.97f},
-      {"alpha bottom", [](float v, bool& up, TRandom& r) { return app::AlphaWalk(v, up, r, {}); },
+      {"alpha bottom", [](float v, bool& up, TRandom& r) { return show::AlphaWalk(v, up, r, {}); },
        0.0f, false, 2, 0.03f},
-      {"focal top", [](float v, bool& up, TRandom& r) { return app::FocalWalk(v, 90.0f, 200.0f, up, r); },
+      {"focal top", [](float v, bool& up, TRandom& r) { return show::FocalWalk(v, 90.0f, 200.0f, up, r); },
        200.0f, true, 2, 199.5f},
-      {"focal bottom", [](float v, bool& up, TRandom& r) { return app::FocalWalk(v, 90.0f, 200.0f, up, r); },
+      {"focal bottom", [](float v, bool& up, TRandom& r) { return show::FocalWalk(v, 90.0f, 200.0f, up, r); },
        90.0f, false, 2, 90.5f},
       {"interval top",
-       [](float v, bool& up, TRandom& r) { return static_cast<float>(app::IntervalWalk(static_cast<int>(v), up, r)); },
+       [](float v, bool& up, TRandom& r) { return static_cast<float>(show::IntervalWalk(static_cast<int>(v), up, r)); },
        290.0f, true, 40, 289.0f},
       {"interval bottom",
-       [](float v, bool& up, TRandom& r) { return static_cast<float>(app::IntervalWalk(static_cast<int>(v), up, r)); },
+       [](float v, bool& up, TRandom& r) { return static_cast<float>(show::IntervalWalk(static_cast<int>(v), up, r)); },
        75.0f, false, 40, 76.0f},
   };
   for (const TChanceCase& c : cases) {
@@ -169,13 +169,13 @@ TEST(RandomWalkTest, NoChanceIsDrawnAwayFromTheTestedBound) {
     bool up;
   };
   const std::vector<TCase> cases = {
-      {"pitch mid", [](bool& up, TRandom& r) { return app::PitchWalk(24.0f, 90, up, r); }, true},
-      {"pitch 49 (not 50)", [](bool& up, TRandom& r) { return app::PitchWalk(49.0f, 90, up, r); }, true},
-      {"roll mid", [](bool& up, TRandom& r) { return app::RollWalk(0.69f, 90, up, r); }, true},
-      {"alpha mid", [](bool& up, TRandom& r) { return app::AlphaWalk(0.99f, up, r, {}); }, true},
-      {"focal mid", [](bool& up, TRandom& r) { return app::FocalWalk(199.9f, 90.0f, 200.0f, up, r); }, true},
-      {"interval 76", [](bool& up, TRandom& r) { return static_cast<float>(app::IntervalWalk(76, up, r)); }, false},
-      {"interval 289", [](bool& up, TRandom& r) { return static_cast<float>(app::IntervalWalk(289, up, r)); }, true},
+      {"pitch mid", [](bool& up, TRandom& r) { return show::PitchWalk(24.0f, 90, up, r); }, true},
+      {"pitch 49 (not 50)", [](bool& up, TRandom& r) { return show::PitchWalk(49.0f, 90, up, r); }, true},
+      {"roll mid", [](bool& up, TRandom& r) { return show::RollWalk(0.69f, 90, up, r); }, true},
+      {"alpha mid", [](bool& up, TRandom& r) { return show::AlphaWalk(0.99f, up, r, {}); }, true},
+      {"focal mid", [](bool& up, TRandom& r) { return show::FocalWalk(199.9f, 90.0f, 200.0f, up, r); }, true},
+      {"interval 76", [](bool& up, TRandom& r) { return static_cast<float>(show::IntervalWalk(76, up, r)); }, false},
+      {"interval 289", [](bool& up, TRandom& r) { return static_cast<float>(show::IntervalWalk(289, up, r)); }, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,9 +198,9 @@ TEST(RandomWalkTest, PitchHeldAtTheTopRetriesOnTheNextCall) {
   }
   TRandom random(seed);
   bool up = true;
-  EXPECT_EQ(app::PitchWalk(50.0f, 80, up, random), 50.0f);
+  EXPECT_EQ(show::PitchWalk(50.0f, 80, up, random), 50.0f);
   EXPECT_TRUE(up);
-  EXPECT_EQ(app::PitchWalk(50.0f, 80, up, random), 48.0f);
+  EXPECT_EQ(show::PitchWalk(50.0f, 80, up, random), 48.0f);
   EXPECT_FALSE(up);
 }
 
@@ -213,7 +213,7 @@ TEST(RandomWalkTest, AlphaAtZeroPicksATitleOnlyWhenItTurnsUp) {
     TRandom random(seed);
     bool up = false;
     int picked = 0;
-    const float next = app::AlphaWalk(0.0f, up, random, [&] {
+    const float next = show::AlphaWalk(0.0f, up, random, [&] {
       ++picked;
       EXPECT_FALSE(up) << "the title is picked before the walk turns";
     });
@@ -234,7 +234,7 @@ TEST(RandomWalkTest, AlphaAtZeroPicksATitleOnlyWhenItTurnsUp) {
   int calls = 0;
   int picksOnTheWay = 0;
   while (v < 1.0f) {
-    v = app::AlphaWalk(v, up, random, [&] { picksOnTheWay += calls == 0 ? 0 : 1; });
+    v = show::AlphaWalk(v, up, random, [&] { picksOnTheWay += calls == 0 ? 0 : 1; });
     ASSERT_LT(++calls, 100);
   }
   EXPECT_EQ(calls, 34);
@@ -245,10 +245,10 @@ TEST(RandomWalkTest, AlphaAtZeroPicksATitleOnlyWhenItTurnsUp) {
 TEST(RandomWalkTest, IntervalWalksDownFrom200ToIts75msFloorWithoutDrawing) {
   TRandom random(9);
   TRandom probe(9);
-  bool up = app::TWalkDirections{}.intervalUp;
+  bool up = show::TWalkDirections{}.intervalUp;
   int v = 200;
   for (int i = 1; i <= 125; ++i) {
-    v = app::IntervalWalk(v, up, random);
+    v = show::IntervalWalk(v, up, random);
     ASSERT_EQ(v, 200 - i);
   }
   EXPECT_EQ(v, 75);
@@ -258,18 +258,18 @@ TEST(RandomWalkTest, IntervalWalksDownFrom200ToIts75msFloorWithoutDrawing) {
 TEST(RandomWalkTest, RollStepIsTenTimesSmallerFromTick120) {
   TRandom random(3);
   bool up = true;
-  EXPECT_FLOAT_EQ(app::RollWalk(0.1f, 119, up, random), 0.104f);
-  EXPECT_FLOAT_EQ(app::RollWalk(0.1f, 120, up, random), 0.1004f);
+  EXPECT_FLOAT_EQ(show::RollWalk(0.1f, 119, up, random), 0.104f);
+  EXPECT_FLOAT_EQ(show::RollWalk(0.1f, 120, up, random), 0.1004f);
   up = false;
-  EXPECT_FLOAT_EQ(app::RollWalk(0.1f, 119, up, random), 0.096f);
-  EXPECT_FLOAT_EQ(app::RollWalk(0.1f, 120, up, random), 0.0996f);
+  EXPECT_FLOAT_EQ(show::RollWalk(0.1f, 119, up, random), 0.096f);
+  EXPECT_FLOAT_EQ(show::RollWalk(0.1f, 120, up, random), 0.0996f);
 }
 
 // The form's walks keep their directions between calls and are driven from their ticks on.
-class FormWalkTest : public app::testing::FormTest {};
+class FormWalkTest : public show::testing::FormTest {};
 
 TEST_F(FormWalkTest, TheTimerIntervalWalksFromTick166Only) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   form.AddTitle("Vantul", 3.0f);
   form.State().PresentsDone = true;
   form.State().CaptionEnd = 1000;  // keep the schedule's captions out of the way

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace app::testing {
+namespace show::testing {
 
 struct TCaption {
   int tick;
@@ -43,4 +43,4 @@ inline const std::vector<TCaption> kScheduled = {
     {288, "press esc to exit, or space for random mode", 298, 0.5f},
 };
 
-}  // namespace app::testing
+}  // namespace show::testing

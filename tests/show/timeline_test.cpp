@@ -30,9 +30,9 @@
 
 namespace {
 
-using app::testing::AlphaOf;
-using app::testing::Rgba;
-using app::testing::SetAlpha;
+using show::testing::AlphaOf;
+using show::testing::Rgba;
+using show::testing::SetAlpha;
 
 using audio::testing::Describe;
 
@@ -46,10 +46,10 @@ int LiveParticles(const effects::TGLParticles& pool) {
   return pool.Count() - 1;
 }
 
-class TimelineTest : public app::testing::FormTest {
+class TimelineTest : public show::testing::FormTest {
  protected:
   // What the start-up does before the first timer event, as far as the timeline sees it.
-  static void AsAfterStartUp(app::Tmainform& form) {
+  static void AsAfterStartUp(show::Tmainform& form) {
     form.AddTitle("Vantul", 3.0f);
     form.GLSpaceText1->SetVisible(false);
     SetAlpha(*form.GLHUDSprite1, 0.0f);
@@ -57,13 +57,13 @@ class TimelineTest : public app::testing::FormTest {
   }
 
   // Moves the clock so that the next timer event is the first one of `tick`.
-  static void NextEventStarts(app::Tmainform& form, int tick) {
-    app::TTimelineState& s = form.State();
+  static void NextEventStarts(show::Tmainform& form, int tick) {
+    show::TTimelineState& s = form.State();
     s.TickAccumulator = tick * 100 - form.Timer1->Interval() / 10;
     s.Tick = s.TickAccumulator / 100;
   }
 
-  static void RunUntilTick(app::Tmainform& form, int tick) {
+  static void RunUntilTick(show::Tmainform& form, int tick) {
     while (form.State().Tick < tick) form.Timer1Timer(form.Timer1);
   }
 
@@ -97,7 +97,7 @@ TEST(TickClockTest, AccumulatesIntervalTenthsAndCountsWholeHundreds) {
       {{{300, 2}, {75, 1}}, 67, 0, 245},
   };
   for (const Case& c : cases) {
-    app::TTimelineState s;
+    show::TTimelineState s;
     for (const auto& [interval, events] : c.runs) {
       for (int i = 0; i < events; ++i) s.AdvanceClock(interval);
     }
@@ -108,7 +108,7 @@ TEST(TickClockTest, AccumulatesIntervalTenthsAndCountsWholeHundreds) {
 }
 
 TEST_F(TimelineTest, AtTwoHundredMillisecondsTickZeroLastsFourEventsAndLaterTicksFive) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   std::map<int, int> eventsPerTick;
   for (int i = 0; i < 24; ++i) {
@@ -124,7 +124,7 @@ TEST_F(TimelineTest, AtTwoHundredMillisecondsTickZeroLastsFourEventsAndLaterTick
 }
 
 TEST_F(TimelineTest, AtTickFortyTheIntervalBecomesThreeHundredAndTheTitleAppearsAtAlphaZero) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   NextEventStarts(form, 40);
   form.Timer1Timer(form.Timer1);
@@ -135,7 +135,7 @@ TEST_F(TimelineTest, AtTickFortyTheIntervalBecomesThreeHundredAndTheTitleAppears
 }
 
 TEST_F(TimelineTest, TickFortyActsOnItsFirstEventOnlyAndLaterTicksStillLastASecond) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   NextEventStarts(form, 40);
   std::map<int, int> eventsPerTick;
@@ -152,7 +152,7 @@ TEST_F(TimelineTest, TickFortyActsOnItsFirstEventOnlyAndLaterTicksStillLastASeco
 }
 
 TEST_F(TimelineTest, ThePresentsCaptionIsHeldAtScaleZeroOnEveryEventOfTick25) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   RunUntilTick(form, 24);
   int eventsOf25 = 0;
@@ -180,14 +180,14 @@ TEST_F(TimelineTest, ThePresentsCaptionIsHeldAtScaleZeroOnEveryEventOfTick25) {
 
 // The observable state the schedule writes, as text, so that a run can be told as the list of
 // changes each tick brings.
-std::map<std::string, std::string> Observe(app::Tmainform& f) {
+std::map<std::string, std::string> Observe(show::Tmainform& f) {
   auto onOff = [](bool v) { return std::string(v ? "on" : "off"); };
   auto num = [](double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
     return std::string(text);
   };
-  const app::TTimelineState& s = f.State();
+  const show::TTimelineState& s = f.State();
   auto& fire = *f.GLFireFXManager1;
   auto* push = dynamic_cast<effects::TGLBAcceleration*>(f.GLSprite1->Behaviours().Items(0));
   const auto& inner = f.GLPointLightPFXManager1->ColorInner();
@@ -259,7 +259,7 @@ std::string NameBurst(const effects::TGLFireFXManager& fire) {
 }
 
 TEST_F(TimelineTest, TheScriptedShowTickByTick) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   random.Randomize(20240229);
   AsAfterStartUp(form);
   // The "presents" caption is not spun away without frames; tell the timeline it is gone.
@@ -373,7 +373,7 @@ TEST_F(TimelineTest, TheScriptedShowTickByTick) {
   // clang-format on
   EXPECT_EQ(story, expected);
   std::vector<std::string> scheduled;
-  for (const app::testing::TCaption& c : app::testing::kScheduled) {
+  for (const show::testing::TCaption& c : show::testing::kScheduled) {
     scheduled.push_back(std::to_string(c.tick) + " CaptionEnd=" + std::to_string(c.end));
     scheduled.push_back(std::to_string(c.tick) + " caption=" + c.text);
   }
@@ -393,7 +393,7 @@ TEST_F(TimelineTest, TheScriptedShowTickByTick) {
 // The point-light acceleration over the opening
 
 TEST_F(TimelineTest, TheOpeningBoostsThenSwingsThePointLightsAndBringsThemBack) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   platform::TGLCoordinates& acc = form.GLPointLightPFXManager1->Acceleration();
   RunUntilTick(form, 20);
@@ -445,7 +445,7 @@ TEST_F(TimelineTest, WhileTheBoostLastsThePointLightsSwingBetweenTheBounds) {
       {0, 0, 0, -2, 1.5f, 0},      // X of 0 counts as positive for Z
       {-3, 2, 1, -1, 0.5f, 1},
   };
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   auto& pl = *form.GLPointLightPFXManager1;
   form.State().BoostEnd = 320;
@@ -479,7 +479,7 @@ TEST_F(TimelineTest, WhileTheBoostLastsThePointLightsSwingBetweenTheBounds) {
 }
 
 TEST_F(TimelineTest, AtTick191TheSwingLightsTheFireAndTheOpeningBoostStillAdds) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   auto& acc = form.GLPointLightPFXManager1->Acceleration();
   form.State().BoostEnd = 10000;
@@ -521,26 +521,26 @@ TEST_F(TimelineTest, AtTick191TheSwingLightsTheFireAndTheOpeningBoostStillAdds) 
 TEST_F(TimelineTest, ACaptionStillOnScreenSkipsTheNextOneWithItsExtraActions) {
   struct Row {
     int tick;
-    std::function<std::string(app::Tmainform&)> extra;  // what the row does besides the caption
+    std::function<std::string(show::Tmainform&)> extra;  // what the row does besides the caption
   };
   const Row rows[] = {
-      {70, [](app::Tmainform& f) { return std::to_string(f.Titles().size()); }},
-      {115, [](app::Tmainform& f) { return std::to_string(f.Timer1->Interval()); }},
+      {70, [](show::Tmainform& f) { return std::to_string(f.Titles().size()); }},
+      {115, [](show::Tmainform& f) { return std::to_string(f.Timer1->Interval()); }},
       {185,
-       [](app::Tmainform& f) {
+       [](show::Tmainform& f) {
          return std::to_string(f.State().BoostEnd) + " " +
                 Rgba(f.GLSpaceText1->Material().FrontProperties().Ambient());
        }},
       {229,
-       [](app::Tmainform& f) {
+       [](show::Tmainform& f) {
          return std::string(f.GLSpaceText1->Visible() ? "title " : "") +
                 (f.GLParticles1->Visible() ? "fountain" : "");
        }},
-      {235, [this](app::Tmainform&) { return std::to_string(player.calls.size()); }},
+      {235, [this](show::Tmainform&) { return std::to_string(player.calls.size()); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.tick);
-    app::Tmainform form(application, player, random);
+    show::Tmainform form(application, player, random);
     AsAfterStartUp(form);
     form.GLSpaceText1->SetVisible(true);
     form.GLSpaceText1->Material().FrontProperties().Ambient().SetColor(0.5f, 0.5f, 0.5f, 1.0f);
@@ -561,7 +561,7 @@ TEST_F(TimelineTest, ACaptionStillOnScreenSkipsTheNextOneWithItsExtraActions) {
     form.Timer1->SetInterval(250);
     form.State().CaptionEnd = row.tick - 1;  // gone: the next event of the tick shows it
     form.Timer1Timer(form.Timer1);
-    EXPECT_EQ(form.GLHUDText2->Text(), app::CaptionAt(row.tick)->text);
+    EXPECT_EQ(form.GLHUDText2->Text(), show::CaptionAt(row.tick)->text);
     EXPECT_NE(row.extra(form), extraBefore);
     if (row.tick == 229) {
       EXPECT_EQ(Calls(), std::vector<std::string>{"MusicStop()"});
@@ -658,7 +658,7 @@ class ChanceTest : public TimelineTest {
   // Everything that draws besides the rules under test is kept from drawing (the title's alpha
   // and pitch away from their bounds, the interval away from its), captions are held off, and
   // the next event is the first of `tick` at 200 ms (a chance of 1 in 120).
-  void Prepare(app::Tmainform& form, int tick, std::uint32_t seed) {
+  void Prepare(show::Tmainform& form, int tick, std::uint32_t seed) {
     form.State().CaptionEnd = 100000;
     SetAlpha(*form.GLSpaceText1, 0.5f);
     form.GLSpaceText1->Behaviours().GetByClass<effects::TGLBInertia>()->PitchSpeed = 25.0f;
@@ -669,10 +669,10 @@ class ChanceTest : public TimelineTest {
     NextEventStarts(form, tick);
     random.Randomize(seed);
   }
-  static platform::TGLColor& TitleAmbient(app::Tmainform& form) {
+  static platform::TGLColor& TitleAmbient(show::Tmainform& form) {
     return form.GLSpaceText1->Material().FrontProperties().Ambient();
   }
-  static std::string PointLights(app::Tmainform& form) {
+  static std::string PointLights(show::Tmainform& form) {
     return Rgba(form.GLPointLightPFXManager1->ColorInner()) + " " +
            Rgba(form.GLPointLightPFXManager1->ColorOuter());
   }
@@ -681,7 +681,7 @@ class ChanceTest : public TimelineTest {
 };
 
 TEST_F(ChanceTest, PointLightColoursChangeOnAZeroDrawBelowTheChanceRange) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   // At tick 66 only the fountain's new particle draws before the rule.
   {
@@ -716,7 +716,7 @@ TEST_F(ChanceTest, PointLightColoursChangeOnAZeroDrawBelowTheChanceRange) {
 }
 
 TEST_F(ChanceTest, TitleColourChangesOnAZeroDrawBelowTheChanceRange) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   // At tick 100 the point-light rule draws first (and misses here).
   const Plan before = Reals(kFountainOneDraws) + Plan{NotZero(120)};
@@ -766,7 +766,7 @@ TEST_F(ChanceTest, TheColourRulesDrawOnlyInsideTheirWindows) {
   };
   const Plan plan = Reals(kFountainOneDraws) + Plan{Zero(120), Zero(3), NotZero(120)};
   const std::uint32_t seed = SeedFor(plan);
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.tick);
@@ -797,7 +797,7 @@ TEST_F(ChanceTest, FountainTwoBurstsByHalfChancesFromTick120To134) {
   };
   const Row rows[] = {
       {119, false, 8}, {120, true, yes.size()}, {134, true, yes.size()}, {135, false, 8}};
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.tick);
@@ -834,7 +834,7 @@ TEST_F(ChanceTest, TheTimerWalksStartOnTheirTicks) {
   // (interval).
   const Row rows[] = {{39, 0.5f, 25, 200},  {41, 0.53f, 25, 200},  {75, 0.53f, 25, 200},
                       {76, 0.53f, 27, 200}, {165, 0.53f, 27, 200}, {166, 0.53f, 27, 199}};
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.tick);
@@ -859,8 +859,8 @@ class RandomModeTest : public ChanceTest {
  protected:
   // Tick 300 of random mode after a space press: the scripted stages are done, the boost is
   // off (BoostEnd 0), every other deadline is unset.
-  void PrepareRandomMode(app::Tmainform& form, std::uint32_t seed) {
-    app::TTimelineState& s = form.State();
+  void PrepareRandomMode(show::Tmainform& form, std::uint32_t seed) {
+    show::TTimelineState& s = form.State();
     s.RandomMode = true;
     s.MusicStarted = true;
     s.BoostEnd = 0;
@@ -880,30 +880,30 @@ class RandomModeTest : public ChanceTest {
 TEST_F(RandomModeTest, EachRuleActsOnItsDrawAndAtMostOneActsPerEvent) {
   struct Row {
     const char* name;
-    std::function<void(app::Tmainform&)> setup;
+    std::function<void(show::Tmainform&)> setup;
     Plan after;  // the draws after those of Before()
-    std::function<void(app::Tmainform&, const std::vector<double>&)> check;
+    std::function<void(show::Tmainform&, const std::vector<double>&)> check;
   };
-  const auto none = [](app::Tmainform&) {};
+  const auto none = [](show::Tmainform&) {};
   // Indexes into the replayed draws: Before() takes 8, c is the 9th.
   constexpr std::size_t kC = 8;
   const Row rows[] = {
       {"amok on c = 0",
        none,
        {Exactly(720, 0), Any(30)},
-       [](app::Tmainform& f, const std::vector<double>& v) {
+       [](show::Tmainform& f, const std::vector<double>& v) {
          EXPECT_EQ(f.State().AmokEnd, 300 + 17 + static_cast<int>(v[kC + 1]));
        }},
       {"hulk on c = 5, with its first particle", none,
        Plan{Exactly(720, 5), Any(30), Zero(2)} + FountainTwo(),
-       [this](app::Tmainform& f, const std::vector<double>& v) {
+       [this](show::Tmainform& f, const std::vector<double>& v) {
          EXPECT_EQ(f.State().HulkEnd, 300 + 11 + static_cast<int>(v[kC + 1]));
          EXPECT_EQ(LiveParticles(*f.GLParticles2), 1);
        }},
       {"model on c = 4",
        none,
        {Exactly(720, 4), Any(18)},
-       [](app::Tmainform& f, const std::vector<double>& v) {
+       [](show::Tmainform& f, const std::vector<double>& v) {
          EXPECT_EQ(f.State().ModelEnd, 300 + 10 + static_cast<int>(v[kC + 1]));
          EXPECT_EQ(f.GLFreeForm1->Material().BlendingMode(), platform::bmModulate);
          EXPECT_FLOAT_EQ(AlphaOf(*f.GLFreeForm1), 0.7f);
@@ -914,13 +914,13 @@ TEST_F(RandomModeTest, EachRuleActsOnItsDrawAndAtMostOneActsPerEvent) {
       {"fire on c = 3",
        none,
        {Exactly(720, 3), Any(30)},
-       [](app::Tmainform& f, const std::vector<double>& v) {
+       [](show::Tmainform& f, const std::vector<double>& v) {
          EXPECT_FALSE(f.GLFireFXManager1->Disabled);
          EXPECT_EQ(f.State().FireEnd, 300 + 10 + static_cast<int>(v[kC + 1]));
          EXPECT_EQ(f.State().BoostEnd, 0);
        }},
       {"torus on c = 2", none, Plan{Exactly(720, 2), Any(29)} + Reals(3),
-       [](app::Tmainform& f, const std::vector<double>& v) {
+       [](show::Tmainform& f, const std::vector<double>& v) {
          EXPECT_EQ(f.State().TorusEnd, 300 + 10 + static_cast<int>(v[kC + 1]));
          EXPECT_FLOAT_EQ(AlphaOf(*f.GLTorus1), 0.0f);
          EXPECT_EQ(Rgba(f.GLTorus1->Material().FrontProperties().Emission()),
@@ -930,28 +930,28 @@ TEST_F(RandomModeTest, EachRuleActsOnItsDrawAndAtMostOneActsPerEvent) {
       {"boost on a second draw of 1",
        none,
        {Exactly(720, 1), Exactly(600, 1), Any(30)},
-       [](app::Tmainform& f, const std::vector<double>& v) {
+       [](show::Tmainform& f, const std::vector<double>& v) {
          EXPECT_EQ(f.State().BoostEnd, 300 + 15 + static_cast<int>(v[kC + 2]));
        }},
       {"no boost on a second draw other than 1",
        none,
        {Any(720), {600, 2, 599}},
-       [](app::Tmainform& f, const std::vector<double>&) {
+       [](show::Tmainform& f, const std::vector<double>&) {
          EXPECT_EQ(f.State().BoostEnd, 0);
          EXPECT_EQ(f.State().AmokEnd, -1);
        }},
       {"a deadline not yet passed is not renewed",
-       [](app::Tmainform& f) { f.State().AmokEnd = 300; },
+       [](show::Tmainform& f) { f.State().AmokEnd = 300; },
        {Exactly(720, 0), {600, 2, 599}},
-       [](app::Tmainform& f, const std::vector<double>&) { EXPECT_EQ(f.State().AmokEnd, 300); }},
+       [](show::Tmainform& f, const std::vector<double>&) { EXPECT_EQ(f.State().AmokEnd, 300); }},
       {"a boost still on takes no second draw",
-       [](app::Tmainform& f) { f.State().BoostEnd = 301; },
+       [](show::Tmainform& f) { f.State().BoostEnd = 301; },
        {Exactly(720, 1)},
-       [](app::Tmainform& f, const std::vector<double>&) { EXPECT_EQ(f.State().BoostEnd, 301); }},
+       [](show::Tmainform& f, const std::vector<double>&) { EXPECT_EQ(f.State().BoostEnd, 301); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    app::Tmainform form(application, player, random);
+    show::Tmainform form(application, player, random);
     AsAfterStartUp(form);
     const Plan plan = Before() + row.after;
     const std::uint32_t seed = SeedFor(plan);
@@ -974,7 +974,7 @@ TEST_F(RandomModeTest, DeadlinesEndTheirEffectsOnTheirTick) {
     SCOPED_TRACE("hulk: fountain 2 gets a particle on a zero of a half chance");
     const Plan plan = quiet + Plan{Zero(2)} + FountainTwo();
     const std::uint32_t seed = SeedFor(plan);
-    app::Tmainform form(application, player, random);
+    show::Tmainform form(application, player, random);
     AsAfterStartUp(form);
     PrepareRandomMode(form, seed);
     form.State().HulkEnd = 301;
@@ -998,7 +998,7 @@ TEST_F(RandomModeTest, DeadlinesEndTheirEffectsOnTheirTick) {
     SCOPED_TRACE("model, fire and boost end");
     const Plan plan = Before() + Plan{{720, 6, 719}};  // the boost ends now: no second draw
     const std::uint32_t seed = SeedFor(plan);
-    app::Tmainform form(application, player, random);
+    show::Tmainform form(application, player, random);
     AsAfterStartUp(form);
     PrepareRandomMode(form, seed);
     form.State().ModelEnd = 300;
@@ -1041,14 +1041,14 @@ TEST_F(RandomModeTest, TheRandomRulesRunOnlyInRandomModeFromTick288) {
   const Plan randomRules = Plan{{720, 6, 719}, {600, 2, 599}};
   const Plan to290 = Reals(kFountainOneDraws) + Plan{NotZero(120)};
   const Plan from291 = to290 + Plan{NotZero(120)};
-  const Row rows[] = {{true, app::kFirstRandomTick - 1, to290},
-                      {true, app::kFirstRandomTick, to290 + randomRules},
-                      {false, app::kFirstRandomTick, to290},
+  const Row rows[] = {{true, show::kFirstRandomTick - 1, to290},
+                      {true, show::kFirstRandomTick, to290 + randomRules},
+                      {false, show::kFirstRandomTick, to290},
                       {false, 300, from291},
                       {true, 300, from291 + randomRules}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.tick);
-    app::Tmainform form(application, player, random);
+    show::Tmainform form(application, player, random);
     AsAfterStartUp(form);
     const std::uint32_t seed = SeedFor(row.plan);
     PrepareRandomMode(form, seed);
@@ -1083,8 +1083,8 @@ TEST_F(TimelineTest, TheInformationLineShowsTheStateWhileVisible) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    app::Tmainform form(application, player, random);
-    app::TTimelineState& s = form.State();
+    show::Tmainform form(application, player, random);
+    show::TTimelineState& s = form.State();
     s.TickAccumulator = row.accumulator;
     s.AmokEnd = row.amokEnd;
     s.HulkEnd = row.hulkEnd;
@@ -1103,7 +1103,7 @@ TEST_F(TimelineTest, TheInformationLineShowsTheStateWhileVisible) {
 }
 
 TEST_F(TimelineTest, TheInformationLineIsLeftAloneWhileHiddenAndShowsTheValuesBeforeTheRules) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   form.GLHUDText1->SetText("old");
   NextEventStarts(form, 40);
@@ -1123,7 +1123,7 @@ TEST_F(TimelineTest, TheInformationLineIsLeftAloneWhileHiddenAndShowsTheValuesBe
 }
 
 TEST_F(TimelineTest, WithoutDemoModeTheClockRunsButNoRuleActs) {
-  app::Tmainform form(application, player, random);
+  show::Tmainform form(application, player, random);
   AsAfterStartUp(form);
   form.State().DemoMode = false;
   form.Timer1->SetInterval(300);

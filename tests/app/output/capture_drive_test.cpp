@@ -39,7 +39,7 @@ struct TRecord {
 
 class TFakeSink final : public app::TFrameSink {
  public:
-  TFakeSink(TRecord& record, const app::Tmainform& form, app::TSinkNeeds needs,
+  TFakeSink(TRecord& record, const show::Tmainform& form, app::TSinkNeeds needs,
             std::string label = "fake")
       : TFrameSink(std::move(label)), record_(record), form_(form), needs_(needs) {}
   ~TFakeSink() override { record_.events.push_back("destroyed"); }
@@ -75,11 +75,11 @@ class TFakeSink final : public app::TFrameSink {
   }
 
   TRecord& record_;
-  const app::Tmainform& form_;
+  const show::Tmainform& form_;
   app::TSinkNeeds needs_;
 };
 
-class CaptureDrive : public app::testing::FormTest {
+class CaptureDrive : public show::testing::FormTest {
  protected:
   static void SetUpTestSuite() {
     FormTest::SetUpTestSuite();
@@ -94,7 +94,7 @@ class CaptureDrive : public app::testing::FormTest {
       options.untilFrame = end;
       start = std::make_unique<app::TShowStart>(options, grid, offline);
       application = std::make_unique<platform::TApplication>(start->Clock());
-      form = std::make_unique<app::Tmainform>(*application, start->Player(), random);
+      form = std::make_unique<show::Tmainform>(*application, start->Player(), random);
       form->SetFixedSeed(7);
       form->GLFullScreenViewer1->FramePerStep = true;
     }
@@ -118,7 +118,7 @@ class CaptureDrive : public app::testing::FormTest {
     platform::TRandom random;
     std::unique_ptr<app::TShowStart> start;
     std::unique_ptr<platform::TApplication> application;
-    std::unique_ptr<app::Tmainform> form;
+    std::unique_ptr<show::Tmainform> form;
     std::vector<std::unique_ptr<app::TFrameSink>> sinks;
     std::unique_ptr<app::TCapture> capture;
   };
