@@ -84,7 +84,7 @@ std::string TFrameTimes::Table() const {
   text += Row(TickRange(firstTick, lastTick), "whole run", Summary(INT_MIN, INT_MAX));
   // A line of its own, so that the rows keep the columns scripts read.
   text += "p99 ms:";
-  for (const TAct& act : kActs) {
+  for (const show::TAct& act : show::ShowActs()) {
     const TFrameStats s = Summary(act.firstTick, act.lastTick);
     if (s.frames == 0) continue;
     const std::string ticks =

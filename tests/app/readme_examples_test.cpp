@@ -97,7 +97,8 @@ std::vector<std::string> Shortened(std::vector<std::string> words) {
     } else if (words[i] == "--at") {
       std::string ticks;
       for (std::size_t n = 1; n <= Ticks(words[i + 1]).size(); ++n) {
-        ticks += (ticks.empty() ? "" : ",") + std::to_string(start + static_cast<int>(n));
+        if (!ticks.empty()) ticks += ',';
+        ticks += std::to_string(start + static_cast<int>(n));
       }
       words[i + 1] = ticks;
     }
