@@ -18,6 +18,8 @@
 namespace app {
 namespace {
 
+// What ffmpeg is handed; "rgb24" on its command line.
+constexpr platform::TPixelOrder kOrder = platform::poRGB;
 // Enough to keep the writer busy while a frame renders; each slot holds one picture.
 constexpr std::size_t kQueueSlots = 4;
 // Below this the disk counts as full when ffmpeg's file came out broken.
@@ -71,7 +73,6 @@ TVideoRecorder::~TVideoRecorder() {
 void TVideoRecorder::Start(int width, int height) {
   width_ = width;
   height_ = height;
-  order_ = platform::NativePixelOrder();
   // ffmpeg writes the descriptor it gets as 4, or where descriptors have no names the
   // stand-in by its hidden name; neither name says anything of the container.
   const std::string container = Container(output_.Path());
@@ -79,8 +80,9 @@ void TVideoRecorder::Start(int width, int height) {
   if (target.empty()) target = output_.TemporaryName();
   std::vector<std::string> args = {
       ffmpegProgram_, "-nostdin", "-y", "-loglevel", "error",
-      // The picture as GL reads it: no conversion or flip on our side.
-      "-f", "rawvideo", "-pixel_format", order_ == platform::poRGBA ? "rgba" : "bgra",
+      // The picture as GL reads it, bottom row first, without the alpha the encoder drops:
+      // a quarter fewer bytes through the pipe, and the same conversion to YUV as from four.
+      "-f", "rawvideo", "-pixel_format", "rgb24",
       "-video_size", std::to_string(width) + "x" + std::to_string(height), "-framerate",
       std::to_string(kFramesPerSecond), "-i", "pipe:0"};
   if (settings_.music) {
@@ -116,8 +118,9 @@ bool TVideoRecorder::AddFrame(int width, int height, const float* music) {
   // A frame waiting for room must not keep an interrupt waiting as well.
   TFrameSlot* slot = queue_.Free([] { return platform::os::TInterruptWatch::Pending() != 0; });
   if (!slot) return false;
-  slot->pixels.resize(static_cast<std::size_t>(width) * height * 4);
-  platform::ReadFramebufferBottomUp(width, height, order_, slot->pixels.data());
+  slot->pixels.resize(static_cast<std::size_t>(width) * height *
+                      platform::BytesPerPixel(kOrder));
+  platform::ReadFramebufferBottomUp(width, height, kOrder, slot->pixels.data());
   if (settings_.music) slot->music.assign(music, music + kAudioFramesPerVideoFrame * 2);
   queue_.Push();
   ++framesQueued_;

@@ -63,8 +63,6 @@ class TVideoRecorder {
   int writeError_ = 0;  // errno of the writer's failed write, read after joining it
   int width_ = 0;
   int height_ = 0;
-  // The byte order frames are read back and handed to ffmpeg in: the framebuffer's own.
-  platform::TPixelOrder order_ = platform::poBGRA;
   int framesQueued_ = 0;
 };
 
