@@ -37,7 +37,6 @@ class TCapture::TFramebuffer final : public TFramePixels {
     width_ = width;
     height_ = height;
   }
-  platform::TPixelOrder NativeOrder() const override { return platform::NativePixelOrder(); }
   void ReadBottomUp(platform::TPixelOrder order, std::uint8_t* out) const override {
     platform::ReadFramebufferBottomUp(width_, height_, order, out);
   }

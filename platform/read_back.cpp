@@ -20,17 +20,12 @@ std::vector<std::uint8_t> ReadFramebufferRGBA(int width, int height) {
   return topDown;
 }
 
-TPixelOrder NativePixelOrder() {
-  GLint format = 0, type = 0;
-  glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &format);
-  glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &type);
-  return format == GL_RGBA && type == GL_UNSIGNED_BYTE ? poRGBA : poBGRA;
-}
+int BytesPerPixel(TPixelOrder order) { return order == poRGB ? 3 : 4; }
 
 void ReadFramebufferBottomUp(int width, int height, TPixelOrder order, std::uint8_t* out) {
+  static constexpr GLenum kFormats[] = {GL_RGBA, GL_BGRA, GL_RGB};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, order == poRGBA ? GL_RGBA : GL_BGRA,
-               GL_UNSIGNED_BYTE, out);
+  glReadPixels(0, 0, width, height, kFormats[order], GL_UNSIGNED_BYTE, out);
 }
 
 }  // namespace platform

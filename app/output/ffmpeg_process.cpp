@@ -35,9 +35,14 @@ TFfmpegProcess::TFfmpegProcess(const std::vector<std::string>& arguments, int ou
   audio_ = audioWrite;
   messages_ = os::MakeScratchFile("ffmpeg-messages");
   try {
+    // In the background: what it takes from the rasteriser's threads delays the frames it
+    // waits for, while the queue in front of it lets it fall behind and catch up when they
+    // wait (for their next scene, for the queue).
     child_ = std::make_unique<os::TChildProcess>(
-        arguments, std::vector<std::pair<int, int>>{
-                       {0, videoRead}, {2, messages_}, {3, audioRead}, {4, outputFd}});
+        arguments,
+        std::vector<std::pair<int, int>>{
+            {0, videoRead}, {2, messages_}, {3, audioRead}, {4, outputFd}},
+        os::cpBackground);
   } catch (...) {
     os::CloseDescriptor(videoRead);
     os::CloseDescriptor(audioRead);

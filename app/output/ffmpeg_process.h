@@ -1,8 +1,10 @@
 #pragma once
 // ffmpeg as a child process fed through pipes: the picture on its standard input, the music
 // on descriptor 3, and the file it writes on descriptor 4 (named /dev/fd/4 on its command
-// line; on Windows it opens the file by its name). It runs in a process group of its own, so a Ctrl-C reaches only us and we decide how
-// it ends; its messages are kept (in memory, not on a disk) to name the cause of a failure.
+// line; on Windows it opens the file by its name). It runs in a process group of its own, so a
+// Ctrl-C reaches only us and we decide how it ends, and in the background, so that it takes
+// the processors the renderer leaves; its messages are kept (in memory, not on a disk) to name
+// the cause of a failure.
 // An ffmpeg that stops taking input and does no work either (blocked on a full disk, or hung)
 // is found within a few seconds rather than waited for for ever, and it never outlives us:
 // stopping it stops its whole group, and a second Ctrl-C takes it along.

@@ -26,9 +26,7 @@ constexpr int kAudioBlockFrames = kAudioRate / kFramesPerSecond;  // 735
 class TFramePixels {
  public:
   virtual ~TFramePixels() = default;
-  // The order the picture is read in without conversion.
-  virtual platform::TPixelOrder NativeOrder() const = 0;
-  // width x height x 4 bytes into `out`, bottom row first, in `order`.
+  // width x height x BytesPerPixel(order) bytes into `out`, bottom row first, in `order`.
   virtual void ReadBottomUp(platform::TPixelOrder order, std::uint8_t* out) const = 0;
 };
 

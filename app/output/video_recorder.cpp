@@ -17,6 +17,8 @@
 namespace app {
 namespace {
 
+// What ffmpeg is handed; "rgb24" on its command line.
+constexpr platform::TPixelOrder kOrder = platform::poRGB;
 // Enough to keep the writer busy while a frame renders; each slot holds one picture.
 constexpr std::size_t kQueueSlots = 4;
 // Below this the disk counts as full when ffmpeg's file came out broken.
@@ -61,18 +63,18 @@ TVideoRecorder::~TVideoRecorder() {
   writer_.join();
 }
 
-void TVideoRecorder::Start(int width, int height, platform::TPixelOrder order) {
+void TVideoRecorder::Start(int width, int height) {
   width_ = width;
   height_ = height;
-  order_ = order;
   // ffmpeg writes the descriptor it gets as 4, or where descriptors have no names the
   // stand-in by its hidden name; neither name says anything of the container.
   std::string target = platform::os::HandedFileName(4);
   if (target.empty()) target = output_.TemporaryName();
   std::vector<std::string> args = {
       ffmpegProgram_, "-nostdin", "-y", "-loglevel", "error",
-      // The picture as GL reads it: no conversion or flip on our side.
-      "-f", "rawvideo", "-pixel_format", order_ == platform::poRGBA ? "rgba" : "bgra",
+      // The picture as GL reads it, bottom row first, without the alpha the encoder drops:
+      // a quarter fewer bytes through the pipe, and the same conversion to YUV as from four.
+      "-f", "rawvideo", "-pixel_format", "rgb24",
       "-video_size", std::to_string(width) + "x" + std::to_string(height), "-framerate",
       std::to_string(kFramesPerSecond), "-i", "pipe:0"};
   if (settings_.music) {
@@ -102,7 +104,7 @@ void TVideoRecorder::Start(int width, int height, platform::TPixelOrder order) {
 bool TVideoRecorder::Add(const TFrame& frame) {
   const int width = frame.width;
   const int height = frame.height;
-  if (!ffmpeg_) Start(width, height, frame.pixels->NativeOrder());
+  if (!ffmpeg_) Start(width, height);
   if (width != width_ || height != height_) {
     Fail("the picture changed size from " + std::to_string(width_) + "x" +
          std::to_string(height_) + " to " + std::to_string(width) + "x" + std::to_string(height));
@@ -110,8 +112,9 @@ bool TVideoRecorder::Add(const TFrame& frame) {
   // A frame waiting for room must not keep an interrupt waiting as well.
   TFrameSlot* slot = queue_.Free([] { return platform::os::TInterruptWatch::Pending() != 0; });
   if (!slot) return false;
-  slot->pixels.resize(static_cast<std::size_t>(width) * height * 4);
-  frame.pixels->ReadBottomUp(order_, slot->pixels.data());
+  slot->pixels.resize(static_cast<std::size_t>(width) * height *
+                      platform::BytesPerPixel(kOrder));
+  frame.pixels->ReadBottomUp(kOrder, slot->pixels.data());
   if (settings_.music) slot->music.assign(frame.audio, frame.audio + frame.audioFrames * 2);
   queue_.Push();
   ++framesQueued_;

@@ -47,7 +47,7 @@ class TVideoRecorder final : public TFrameSink {
 
  private:
   void Complete();
-  void Start(int width, int height, platform::TPixelOrder order);
+  void Start(int width, int height);
   void WriteFrames();
   [[noreturn]] void Fail(const std::string& why) const;
 
@@ -62,8 +62,6 @@ class TVideoRecorder final : public TFrameSink {
   int writeError_ = 0;  // errno of the writer's failed write, read after joining it
   int width_ = 0;
   int height_ = 0;
-  // The byte order frames are read back and handed to ffmpeg in: the framebuffer's own.
-  platform::TPixelOrder order_ = platform::poBGRA;
   int framesQueued_ = 0;
 };
 

@@ -31,6 +31,12 @@ std::string ReadWholeFile(int fd);
 // .exe).
 bool FoundOnPath(const std::string& program);
 
+// How the system shares the processors between a child and us. A background child (nice ten
+// more than ours on POSIX, below normal on Windows) gets little while our own threads want
+// them and the rest when they wait: for work that can fall behind, such as an encoder fed
+// through a queue that holds us back when it is full.
+enum TChildPriority { cpNormal, cpBackground };
+
 class TChildProcess {
  public:
   // Starts `arguments[0]`, looked up on PATH, with descriptors[i].first of the child set to
@@ -38,7 +44,8 @@ class TChildProcess {
   // of their own, apart from our terminal's or console's Ctrl-C, which reaches only us.
   // Throws std::runtime_error naming the program and why when it cannot start.
   TChildProcess(const std::vector<std::string>& arguments,
-                const std::vector<std::pair<int, int>>& descriptors);
+                const std::vector<std::pair<int, int>>& descriptors,
+                TChildPriority priority = cpNormal);
   ~TChildProcess();  // stops the group and waits unless Wait did
   TChildProcess(const TChildProcess&) = delete;
   TChildProcess& operator=(const TChildProcess&) = delete;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -25,6 +27,8 @@ namespace {
 // Descriptors handed to the child are first moved above the ones it gets, so that no dup2
 // overwrites a source still to be copied.
 constexpr int kAboveChildDescriptors = 10;
+// How much lower than ours a background child's priority is (19 is the lowest).
+constexpr int kBackgroundNiceness = 10;
 
 int Lifted(int fd) {
   const int lifted = fcntl(fd, F_DUPFD_CLOEXEC, kAboveChildDescriptors);
@@ -101,7 +105,8 @@ bool FoundOnPath(const std::string& program) {
 }
 
 TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
-                             const std::vector<std::pair<int, int>>& descriptors) {
+                             const std::vector<std::pair<int, int>>& descriptors,
+                             TChildPriority priority) {
   std::vector<int> lifted;
   for (const auto& [number, fd] : descriptors) {
     lifted.push_back(fcntl(fd, F_DUPFD_CLOEXEC, kAboveChildDescriptors));
@@ -130,7 +135,24 @@ TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  int error = 0;
+  const auto spawn = [&] {
+    error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  };
+  if (priority == cpBackground) {
+    // A new program starts at the priority of the thread that started it, and on Linux each
+    // thread has its own: one of ours, lowered, starts it, so that nothing of the child ever
+    // runs at ours (lowering it afterwards would race with what it starts at once). A child
+    // at our own priority only costs time.
+    std::thread([&] {
+      errno = 0;
+      const int ours = getpriority(PRIO_PROCESS, 0);
+      if (errno == 0) setpriority(PRIO_PROCESS, 0, std::min(ours + kBackgroundNiceness, 19));
+      spawn();
+    }).join();
+  } else {
+    spawn();
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   for (int fd : lifted) close(fd);

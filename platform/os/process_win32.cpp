@@ -183,7 +183,8 @@ bool FoundOnPath(const std::string& program) {
 }
 
 TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
-                             const std::vector<std::pair<int, int>>& descriptors) {
+                             const std::vector<std::pair<int, int>>& descriptors,
+                             TChildPriority priority) {
   int count = 3;
   for (const auto& d : descriptors) count = std::max(count, d.first + 1);
   std::vector<HANDLE> handles(static_cast<std::size_t>(count), INVALID_HANDLE_VALUE);
@@ -228,9 +229,11 @@ TChildProcess::TChildProcess(const std::vector<std::string>& arguments,
   PROCESS_INFORMATION process{};
   // A console group of its own: the console's Ctrl-C reaches only us and we decide how it
   // ends. Held until it is in the job, so that nothing it starts escapes.
+  const DWORD priorityClass =
+      priority == cpBackground ? BELOW_NORMAL_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS;
   const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED, nullptr, nullptr,
-                                      &startup, &process);
+                                      CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED | priorityClass,
+                                      nullptr, nullptr, &startup, &process);
   const std::string why = started ? std::string() : LastError();
   for (HANDLE h : handles) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);

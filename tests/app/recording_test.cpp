@@ -8,11 +8,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -303,6 +305,28 @@ TEST_F(Recording, FailuresNameTheFileAndWhy) {
     EXPECT_TRUE(Listing(root_ / "out").empty()) << c.what;
     EXPECT_TRUE(Listing(root_ / "tmp").empty()) << c.what;
   }
+}
+
+// The encoder yields the processors to the renderer: it can fall behind in the queue, while
+// every moment it takes from the rasteriser's threads delays the frame it waits for.
+TEST_F(Recording, FfmpegRunsBehindTheRenderer) {
+  errno = 0;
+  const int ours = getpriority(PRIO_PROCESS, 0);
+  ASSERT_EQ(errno, 0);
+  if (ours >= 19) GTEST_SKIP() << "the test runs at the lowest priority already";
+  const fs::path fakeBin = root_ / "bin";
+  fs::create_directories(fakeBin);
+  const fs::path seen = root_ / "niceness";
+  {
+    std::ofstream script(fakeBin / "ffmpeg");
+    script << "#!/bin/sh\nnice >" << seen.string() << "\nexit 1\n";
+  }
+  fs::permissions(fakeBin / "ffmpeg", fs::perms::owner_all);
+  TRun run({"--seed", "7", "--until", "1", "--record", (root_ / "out" / "n.mp4").string()},
+           root_ / "tmp", fakeBin.string() + ":" + SystemPath());
+  EXPECT_EQ(ExitCode(run.Wait()), 1) << run.Text();
+  ASSERT_TRUE(fs::exists(seen)) << run.Text();
+  EXPECT_EQ(std::stoi(testsupport::ReadBytes(seen)), std::min(ours + 10, 19));
 }
 
 // The container is read from the extension in any case.

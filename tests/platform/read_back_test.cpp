@@ -1,5 +1,4 @@
-// Read-back in either byte order gives the framebuffer's pixels in that order, bottom row
-// first.
+// Read-back in each layout gives the framebuffer's pixels in that layout, bottom row first.
 
 #include <gtest/gtest.h>
 
@@ -12,32 +11,47 @@
 
 namespace {
 
-TEST(ReadBack, EachOrderHoldsThePixelsInThatOrderBottomRowFirst) {
-  const platform::TGLOffscreenContext context(4, 2);
+TEST(ReadBack, EachLayoutHoldsThePixelsInThatLayoutBottomRowFirst) {
+  // Rows of three bytes a pixel that end off a four-byte boundary: packed, not padded.
+  constexpr int kWidth = 5;
+  const platform::TGLOffscreenContext context(kWidth, 2);
   // Bottom row red, top row blue.
   glEnable(GL_SCISSOR_TEST);
-  glScissor(0, 0, 4, 1);
+  glScissor(0, 0, kWidth, 1);
   glClearColor(1, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  glScissor(0, 1, 4, 1);
+  glScissor(0, 1, kWidth, 1);
   glClearColor(0, 0, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
   struct TCase {
     platform::TPixelOrder order;
-    std::uint8_t bottom[4], top[4];
+    int bytes;
+    std::vector<std::uint8_t> bottom, top;  // one pixel of each row
   };
   const TCase cases[] = {
-      {platform::poRGBA, {255, 0, 0, 255}, {0, 0, 255, 255}},
-      {platform::poBGRA, {0, 0, 255, 255}, {255, 0, 0, 255}},
+      {platform::poRGBA, 4, {255, 0, 0, 255}, {0, 0, 255, 255}},
+      {platform::poBGRA, 4, {0, 0, 255, 255}, {255, 0, 0, 255}},
+      {platform::poRGB, 3, {255, 0, 0}, {0, 0, 255}},
   };
   for (const TCase& c : cases) {
-    std::vector<std::uint8_t> pixels(4 * 2 * 4);
-    platform::ReadFramebufferBottomUp(4, 2, c.order, pixels.data());
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(pixels[i], c.bottom[i]) << "bottom row, byte " << i;
-      EXPECT_EQ(pixels[16 + i], c.top[i]) << "top row, byte " << i;
+    ASSERT_EQ(platform::BytesPerPixel(c.order), c.bytes) << "layout " << c.order;
+    // One byte more than the picture: a read-back that writes four bytes a pixel where it
+    // should write three overruns it.
+    const std::size_t size = static_cast<std::size_t>(kWidth * 2 * c.bytes);
+    std::vector<std::uint8_t> pixels(size + 1, 7);
+    platform::ReadFramebufferBottomUp(kWidth, 2, c.order, pixels.data());
+    for (int x = 0; x < kWidth; ++x) {
+      const std::size_t bottom = static_cast<std::size_t>(x * c.bytes);
+      const std::size_t top = bottom + static_cast<std::size_t>(kWidth * c.bytes);
+      for (int i = 0; i < c.bytes; ++i) {
+        EXPECT_EQ(pixels[bottom + i], c.bottom[i])
+            << "layout " << c.order << ", bottom row, pixel " << x << ", byte " << i;
+        EXPECT_EQ(pixels[top + i], c.top[i])
+            << "layout " << c.order << ", top row, pixel " << x << ", byte " << i;
+      }
     }
+    EXPECT_EQ(pixels[size], 7) << "layout " << c.order << " wrote past the picture";
   }
 }
 
