@@ -131,7 +131,8 @@ case "$how" in
       fail "no line saying the 60 frames were written"
     [ "$(ls -A "$out")" = show.mp4 ] || fail "the folder holds $(ls -A "$out" | tr '\n' ' ')"
     pictures=$(od -An -tu1 -j24 -N8 "$out/show.mp4" | awk '{ n = 0; for (i = 1; i <= NF; ++i) n = n * 256 + $i; print n }')
-    [ "$pictures" -eq $((60 * 64 * 48 * 4)) ] || fail "the encoder got $pictures picture bytes"
+    # Three bytes a pixel: the recorder hands the encoder rgb24.
+    [ "$pictures" -eq $((60 * 64 * 48 * 3)) ] || fail "the encoder got $pictures picture bytes"
     echo "recorded: 60 frames, $pictures picture bytes through the pipe"
     rm -f "$out/show.mp4"
     code=0
