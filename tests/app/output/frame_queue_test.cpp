@@ -149,7 +149,13 @@ TEST(FrameQueue, GiveUpEndsAWaitOnAFullQueueAndIsAskedOnlyWhileWaiting) {
 
   // A "no" keeps it waiting and asking again; the first "yes" ends the wait.
   int asked = 0;
-  EXPECT_EQ(queue.Free([&] { return ++asked == 3; }), nullptr);
+  auto renderer =
+      std::async(std::launch::async, [&] { return queue.Free([&] { return ++asked >= 3; }); });
+  if (renderer.wait_for(kLostWakeUp) != std::future_status::ready) {
+    ADD_FAILURE() << "the renderer did not give up";
+    queue.Fail();  // ends the wait all the same, so the test can end
+  }
+  EXPECT_EQ(renderer.get(), nullptr);
   EXPECT_EQ(asked, 3);
 
   // Giving up took nothing out.
@@ -225,16 +231,22 @@ TEST(FrameQueue, AFailureEndsTheRenderersWaitWithNothing) {
   TFrameQueue queue(1);
   PushTagged(queue, 0);
 
-  std::latch waiting(1);
-  std::atomic<bool> asked{false};
+  // Released by the renderer's first give-up question (it waits) or by Free's return.
+  std::latch waitingOrBack(1);
+  std::atomic<bool> released{false};
+  auto release = [&] {
+    if (!released.exchange(true)) waitingOrBack.count_down();
+  };
   std::atomic<bool> abandon{false};
   auto renderer = std::async(std::launch::async, [&] {
-    return queue.Free([&] {
-      if (!asked.exchange(true)) waiting.count_down();
+    TFrameSlot* slot = queue.Free([&] {
+      release();
       return abandon.load();
     });
+    release();
+    return slot;
   });
-  waiting.wait();
+  waitingOrBack.wait();
   queue.Fail();
   if (renderer.wait_for(kLostWakeUp) != std::future_status::ready) {
     ADD_FAILURE() << "the renderer went on waiting on a failed queue";
