@@ -18,6 +18,7 @@
 #include <iterator>
 #include <latch>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -40,9 +41,11 @@ TFrameSlot* FreeNow(TFrameQueue& queue) {
   });
 }
 
+// Throws where no slot comes, so the test ends there instead of waiting for a frame that
+// never went in.
 void PushTagged(TFrameQueue& queue, int tag) {
   TFrameSlot* slot = FreeNow(queue);
-  ASSERT_NE(slot, nullptr);
+  if (slot == nullptr) throw std::runtime_error("no slot for frame " + std::to_string(tag));
   Tag(*slot, tag);
   queue.Push();
 }
@@ -215,7 +218,9 @@ TEST(FrameQueue, AWriterWaitingOnAnEmptyQueueWakesForAPushACloseOrAFailure) {
     c.wake(queue);
     if (writer.wait_for(kLostWakeUp) != std::future_status::ready) {
       ADD_FAILURE() << "the writer was not woken";
-      queue.Push();  // wakes it all the same, so the test can end
+      // Wakes it all the same, so the test can end: two ways, as either may be the broken one.
+      queue.Push();
+      queue.Fail();
     }
     TFrameSlot* slot = writer.get();
     if (c.tag < 0) {
