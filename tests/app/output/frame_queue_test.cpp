@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -75,6 +76,7 @@ TEST(FrameQueue, SlotsComeOutInTheOrderTheyWerePushedAcrossTheRingsEnd) {
     std::set<const TFrameSlot*> slots;
     unsigned random = 12345;
     int next = 0;
+    std::size_t fullest = 0;
     for (int step = 0; step < 400; ++step) {
       random = random * 1103515245u + 12345u;
       const bool push = inside.empty() || (inside.size() < capacity && (random >> 16) % 2 == 0);
@@ -85,6 +87,7 @@ TEST(FrameQueue, SlotsComeOutInTheOrderTheyWerePushedAcrossTheRingsEnd) {
         Tag(*slot, next % 256);
         queue.Push();
         inside.push_back(next++ % 256);
+        fullest = std::max(fullest, inside.size());
       } else {
         TFrameSlot* slot = queue.Front();
         ASSERT_NE(slot, nullptr) << "step " << step;
@@ -93,6 +96,7 @@ TEST(FrameQueue, SlotsComeOutInTheOrderTheyWerePushedAcrossTheRingsEnd) {
         queue.Pop();
       }
     }
+    EXPECT_EQ(fullest, capacity) << "the mix never filled the ring";
     EXPECT_GT(next, static_cast<int>(3 * capacity)) << "the ring did not wrap";
     EXPECT_EQ(slots.size(), capacity) << "the frames did not stay in the ring's own slots";
   }
