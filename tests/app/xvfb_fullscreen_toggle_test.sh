@@ -64,6 +64,15 @@ add_mode() {
 
 source "$(dirname "$0")/xvfb_program.sh"
 
+# A key sent to the program's window; where the window is gone, the failure says whether the
+# program is still running and shows its output.
+press() {
+  xdotool key --window "$window" "$1" && return
+  local state="still running"
+  kill -0 "$pid" 2>/dev/null || { state="ended with status 0"; wait "$pid" || state="ended with status $?"; }
+  fail "could not press $1 in window $window (the program has $state)"
+}
+
 inner() {
   wait_for_server
   for mode in $modes; do add_mode "$mode"; done
@@ -74,20 +83,20 @@ inner() {
   expect_sizes "$expected" "$expected" "full screen"
   expect_at_corner "full screen"
   sleep 1  # let the show start
-  xdotool key --window "$window" alt+Return
+  press alt+Return
   expect_sizes "$desktop" 1024x768 "after Alt+Enter"
   # The window opens centred on the desktop.
   windowed_at="$(((${desktop%x*} - 1024) / 2)),$(((${desktop#*x} - 768) / 2))"
   expect_place "$windowed_at" "after Alt+Enter"
-  xdotool key --window "$window" alt+Return
+  press alt+Return
   expect_sizes "$expected" "$expected" "after Alt+Enter again"
   expect_at_corner "after Alt+Enter again"
   if [ "$ends_from" = window ]; then
-    xdotool key --window "$window" alt+Return
+    press alt+Return
     expect_sizes "$desktop" 1024x768 "after Alt+Enter a third time"
     expect_place "$windowed_at" "after Alt+Enter a third time"
   fi
-  xdotool key --window "$window" Escape
+  press Escape
   wait_for_end || { kill -9 "$pid"; fail "still running 10 s after Esc"; }
   status=0
   wait "$pid" || status=$?
