@@ -66,22 +66,27 @@ cross_cmake=(-G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release
              -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
              -DBUILD_SHARED_LIBS=OFF)
 
+# Configures, builds and installs the CMake project in $1 into the prefix, with its options.
+cross_build() {
+  local src="$1"
+  shift
+  cmake -S "$src" -B "$src/build" "${cross_cmake[@]}" "$@"
+  cmake --build "$src/build" -j"$jobs"
+  cmake --install "$src/build"
+}
+
 build_sdl() {
   local src
   src="$(unpack libsdl2)"
-  cmake -S "$src" -B "$src/build" "${cross_cmake[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
+  cross_build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
     -DSDL_TEST=OFF -DSDL_STATIC_PIC=OFF
-  cmake --build "$src/build" -j"$jobs"
-  cmake --install "$src/build"
 }
 
 build_freetype() {
   local src
   src="$(unpack freetype)"
-  cmake -S "$src" -B "$src/build" "${cross_cmake[@]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  cross_build "$src" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  cmake --build "$src/build" -j"$jobs"
-  cmake --install "$src/build"
 }
 
 build_openmpt() {
@@ -109,24 +114,20 @@ build_assimp() {
   zlib="$(unpack zlib)"
   mkdir -p "$src/contrib/unzip"
   cp "$zlib/contrib/minizip/"{unzip.c,unzip.h,ioapi.c,ioapi.h,crypt.h} "$src/contrib/unzip/"
-  cmake -S "$src" -B "$src/build" "${cross_cmake[@]}" -DASSIMP_BUILD_TESTS=OFF \
+  cross_build "$src" -DASSIMP_BUILD_TESTS=OFF \
     -DASSIMP_BUILD_ASSIMP_TOOLS=OFF -DASSIMP_BUILD_SAMPLES=OFF -DASSIMP_NO_EXPORT=ON \
     -DASSIMP_BUILD_ALL_IMPORTERS_BY_DEFAULT=OFF -DASSIMP_BUILD_3DS_IMPORTER=ON \
     -DASSIMP_BUILD_ZLIB=OFF -DASSIMP_WARNINGS_AS_ERRORS=OFF -DASSIMP_INSTALL_PDB=OFF \
     -DASSIMP_BUILD_DRACO=OFF -DCMAKE_CXX_FLAGS="-I$prefix/include -I$prefix/include/utf8cpp"
-  cmake --build "$src/build" -j"$jobs"
-  cmake --install "$src/build"
 }
 
 build_sndfile() {
   local src
   src="$(unpack libsndfile)"
   # WAV needs no codec library; a FLAC file is refused by the library with its own words.
-  cmake -S "$src" -B "$src/build" "${cross_cmake[@]}" -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF \
+  cross_build "$src" -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF \
     -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF \
     -DINSTALL_MANPAGES=OFF -DINSTALL_PKGCONFIG_MODULE=ON
-  cmake --build "$src/build" -j"$jobs"
-  cmake --install "$src/build"
 }
 
 # The header-only libraries come from the host's Debian packages; copied into the prefix so

@@ -30,6 +30,10 @@ std::string ReadWholeFile(int fd);
 // Whether `program` is an executable file in one of PATH's folders (on Windows, with its
 // .exe).
 bool FoundOnPath(const std::string& program);
+// Where FoundOnPath looks, in order: `program` in each of the folders of `folders` (a PATH
+// value split at `separator`, an empty entry naming the current folder), joined by `slash`.
+std::vector<std::string> PathCandidates(const std::string& folders, char separator, char slash,
+                                        const std::string& program);
 
 // How the system shares the processors between a child and us. A background child (nice ten
 // more than ours on POSIX, below normal on Windows) gets little while our own threads want

@@ -86,20 +86,13 @@ std::string ReadWholeFile(int fd) {
 
 bool FoundOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= folders.size()) {
-    const std::size_t end = std::min(folders.find(':', start), folders.size());
-    // An empty entry is the current folder.
-    std::string candidate = end > start ? folders.substr(start, end - start) : std::string(1, '.');
-    candidate += '/';
-    candidate += program;
+  for (const std::string& candidate : PathCandidates(path ? path : "/usr/bin:/bin", ':', '/',
+                                                     program)) {
     struct stat st {};
     if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         access(candidate.c_str(), X_OK) == 0) {
       return true;
     }
-    start = end + 1;
   }
   return false;
 }

@@ -163,21 +163,14 @@ std::string ReadWholeFile(int fd) {
 
 bool FoundOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
-  const std::string folders = path ? path : "";
   const bool hasExtension =
       program.size() > 4 && _stricmp(program.c_str() + program.size() - 4, ".exe") == 0;
-  std::size_t start = 0;
-  while (start <= folders.size()) {
-    const std::size_t end = std::min(folders.find(';', start), folders.size());
-    std::string candidate = end > start ? folders.substr(start, end - start) : std::string(1, '.');
-    candidate += '\\';
-    candidate += program;
-    if (!hasExtension) candidate += ".exe";
+  const std::string file = hasExtension ? program : program + ".exe";
+  for (const std::string& candidate : PathCandidates(path ? path : "", ';', '\\', file)) {
     const DWORD attributes = GetFileAttributesW(Wide(candidate).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       return true;
     }
-    start = end + 1;
   }
   return false;
 }
