@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/assert.h"
+#include "platform/framebuffer_scope.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
 
@@ -44,29 +45,6 @@ TViewportRect SpriteRect(const TGLSprite& sprite, const TMatrix& parentModelView
   }
   return ViewportBounds(projection, corners, rci);
 }
-
-// Restores the framebuffer binding and viewport of the drawing the pass interrupts.
-class TargetScope {
- public:
-  explicit TargetScope(GLuint framebuffer) {
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_);
-    glGetIntegerv(GL_VIEWPORT, viewport_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  }
-  ~TargetScope() {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw_));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_));
-    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
-  }
-  TargetScope(const TargetScope&) = delete;
-  TargetScope& operator=(const TargetScope&) = delete;
-
- private:
-  GLint draw_ = 0;
-  GLint read_ = 0;
-  GLint viewport_[4] = {0, 0, 0, 0};
-};
 
 }  // namespace
 
@@ -165,7 +143,7 @@ void TReducedAdditivePass::EnsureTarget(int width, int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   framebuffer_.AllocateHandle();
-  TargetScope scope(framebuffer_.Handle());
+  TFramebufferScope scope(framebuffer_.Handle());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_.Handle(),
                          0);
   INTRO_ASSERT(glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE,
@@ -209,7 +187,7 @@ void TReducedAdditivePass::DrawReduced(const TReducedPassPlan& plan, TRenderCont
   EnsureTarget(width, height);
   rci.GLStates->ResetTextureBindings();  // the target's texture was bound behind its back
   {
-    TargetScope scope(framebuffer_.Handle());
+    TFramebufferScope scope(framebuffer_.Handle());
     glViewport(0, 0, width, height);
     glPushAttrib(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
