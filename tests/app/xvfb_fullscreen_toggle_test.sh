@@ -68,6 +68,9 @@ source "$(dirname "$0")/xvfb_program.sh"
 # program is still running and shows its output.
 press() {
   xdotool key --window "$window" "$1" && return
+  # A window gone at once with its program is often the program ending: give it a moment, so
+  # the line says how it ended.
+  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   local state="still running"
   kill -0 "$pid" 2>/dev/null || { state="ended with status 0"; wait "$pid" || state="ended with status $?"; }
   fail "could not press $1 in window $window (the program has $state)"
