@@ -191,7 +191,9 @@ while :; do
   sleep 1
 done
 
-xdotool key --window "$window" Escape
+# The program may take its window away on the key's press, before xdotool sends the release,
+# which xdotool reports as a failure: whether the key arrived is what the wait below tells.
+xdotool key --window "$window" Escape 2>/dev/null || true
 for _ in $(seq 1 300); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1

@@ -99,7 +99,7 @@ inner() {
     expect_sizes "$desktop" 1024x768 "after Alt+Enter a third time"
     expect_place "$windowed_at" "after Alt+Enter a third time"
   fi
-  press Escape
+  press_ending_key Escape || fail "could not press Escape in window $window (the program is still running)"
   wait_for_end || { kill -9 "$pid"; fail "still running 10 s after Esc"; }
   status=0
   wait "$pid" || status=$?

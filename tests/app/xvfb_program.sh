@@ -35,3 +35,10 @@ wait_for_end() {
   done
   ! kill -0 "$pid" 2>/dev/null
 }
+
+# Sends the key that ends the program (Esc). The program may act on the key's press and take
+# its window away before xdotool has sent the release, which xdotool then reports as a failure
+# although the key arrived: a failure counts only when the program has not ended 10 s later.
+press_ending_key() {
+  xdotool key --window "$window" "$1" 2>/dev/null || wait_for_end
+}

@@ -36,7 +36,7 @@ inner() {
   sleep 1  # let the show start
   if ! kill -0 "$pid" 2>/dev/null; then echo "the program ended by itself"; cat "$log"; exit 1; fi
   case "$how" in
-    esc) xdotool key --window "$window" Escape ;;
+    esc) press_ending_key Escape || { echo "could not press Esc in window $window"; kill "$pid"; exit 1; } ;;
     close) "$send_close" Pelmit ;;
   esac
   if ! wait_for_end; then echo "still running 10 s after $how"; kill -9 "$pid"; exit 1; fi
