@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/mat2x2.hpp>
 
 #include "platform/assert.h"
 
@@ -29,6 +32,27 @@ constexpr std::array<TTexCoords, 4> kQuarters = {{
 // The modes that put every particle of a run into one quad batch.
 bool DrawsQuadBatch(TSpriteColorMode mode) {
   return mode == scmInner || mode == scmOuter || mode == scmNone;
+}
+
+// GL takes the magnification filter where the level of detail is below 0, that is where a
+// pixel step along each window axis moves less than a texel; the rasteriser approximates
+// the level, so a quad counts as magnified only past this factor.
+constexpr float kSurelyMagnified = 1.1f;
+// Corners whose clip w differ by more than this fraction are not taken for a quad parallel
+// to the window, along which the texel rate would be the same everywhere.
+constexpr float kFlatDepth = 1e-4f;
+
+// The larger of the texels moved per window pixel along x and along y, over the triangle
+// (a, b, c): GL's scale factor, which its level of detail is the logarithm of, is at most
+// that.
+float TexelsPerPixel(const glm::vec2& pa, const glm::vec2& pb, const glm::vec2& pc,
+                     const glm::vec2& ta, const glm::vec2& tb, const glm::vec2& tc) {
+  const glm::mat2 window(pb - pa, pc - pa);
+  const float det = glm::determinant(window);
+  if (!(std::abs(det) > 1e-6f)) return std::numeric_limits<float>::infinity();
+  // Texels per window pixel: its columns are the texel steps of one pixel along x and y.
+  const glm::mat2 rate = glm::mat2(tb - ta, tc - ta) * glm::inverse(window);
+  return std::max(glm::length(rate[0]), glm::length(rate[1]));
 }
 
 void DrawQuadCorners(const TQuadCorners& quad, const TTexCoords& tex) {
@@ -110,6 +134,50 @@ void TGLBaseSpritePFXManager::PrepareRendering(platform::TRenderContextInfo& rci
     for (platform::TAffineVector& corner : corners_) corner = turn * corner;
   }
   passSprites_ = TextureOwner().spritesPerTexture_;
+
+  platform::TMatrix projection, texture;
+  glGetFloatv(GL_PROJECTION_MATRIX, glm::value_ptr(projection));
+  glGetFloatv(GL_TEXTURE_MATRIX, glm::value_ptr(texture));
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  // Clip space to window pixels, up to the viewport's offset, which changes no distance.
+  const platform::TMatrix toPixels =
+      glm::scale(platform::TMatrix(1.0f),
+                 platform::TAffineVector(static_cast<float>(viewport[2]) * 0.5f,
+                                         static_cast<float>(viewport[3]) * 0.5f, 1.0f));
+  toWindow_ = toPixels * projection * view;
+  ownCoordinates_ = texture == platform::TMatrix(1.0f) && !glIsEnabled(GL_TEXTURE_GEN_S) &&
+                    !glIsEnabled(GL_TEXTURE_GEN_T);
+}
+
+bool TGLBaseSpritePFXManager::SurelyMagnified(const TQuadCorners& quad,
+                                              const TTexCoords& tex) const {
+  if (!ownCoordinates_ || batchSide_ <= 0) return false;
+  std::array<glm::vec2, 4> window, texels;
+  float firstW = 0.0f;
+  for (std::size_t i = 0; i < quad.size(); ++i) {
+    const platform::TVector clip = toWindow_ * platform::TVector(quad[i], 1.0f);
+    if (!(clip.w > 0.0f)) return false;
+    if (i == 0) firstW = clip.w;
+    if (std::abs(clip.w - firstW) > kFlatDepth * firstW) return false;
+    window[i] = glm::vec2(clip.x, clip.y) / clip.w;
+    texels[i] = tex[i] * static_cast<float>(batchSide_);
+  }
+  // The quad is drawn as triangles of its corners: 0, 1, 2 and 0, 2, 3, or as a fan around
+  // its centre, which lies on the same plane of texture coordinates.
+  const float rate =
+      std::max(TexelsPerPixel(window[0], window[1], window[2], texels[0], texels[1], texels[2]),
+               TexelsPerPixel(window[0], window[2], window[3], texels[0], texels[2], texels[3]));
+  return rate * kSurelyMagnified <= 1.0f;
+}
+
+void TGLBaseSpritePFXManager::SampleLevelZero(bool levelZero) {
+  const bool inQuadBatch = DrawsQuadBatch(colorMode_);
+  if (inQuadBatch) glEnd();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  levelZero ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+  batchLevelZero_ = levelZero;
+  if (inQuadBatch) glBegin(GL_QUADS);
 }
 
 GLint TGLBaseSpritePFXManager::StorageFormat(const TSpriteImage& image, GLint internalFormat) {
@@ -144,10 +212,17 @@ void TGLBaseSpritePFXManager::BindTexture(platform::TRenderContextInfo& rci) {
   FillTexture(image, internalFormat);
   gluBuild2DMipmaps(GL_TEXTURE_2D, StorageFormat(image, internalFormat), image.Size, image.Size,
                     GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
+  textureSide_ = image.Size;
 }
 
 void TGLBaseSpritePFXManager::BeginBatch(platform::TRenderContextInfo& rci) {
-  TextureOwner().BindTexture(rci);
+  TGLBaseSpritePFXManager& owner = TextureOwner();
+  owner.BindTexture(rci);
+  batchSide_ = owner.textureSide_;
+  // A batch an error cut short may have left level 0 on (GL keeps an unchanged value
+  // without work).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  batchLevelZero_ = false;
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, colorMode_ == scmNone ? GL_REPLACE : GL_MODULATE);
   ApplyBlending();
   if (DrawsQuadBatch(colorMode_)) glBegin(GL_QUADS);
@@ -163,6 +238,10 @@ void TGLBaseSpritePFXManager::DrawParticle(platform::TRenderContextInfo& /*rci*/
   const TTexCoords& tex = passSprites_ == sptFour
                               ? kQuarters[static_cast<std::size_t>(particle.ID & 3)]
                               : kWholeTexture;
+  // Sampled with the magnification filter anyway, a quad drawn from level 0 alone gives the
+  // same pixels for less work per fragment.
+  const bool levelZero = SurelyMagnified(quad, tex);
+  if (levelZero != batchLevelZero_) SampleLevelZero(levelZero);
   switch (colorMode_) {
     case scmFade: {
       platform::TVector inner, outer;
@@ -198,6 +277,10 @@ void TGLBaseSpritePFXManager::DrawParticle(platform::TRenderContextInfo& /*rci*/
 
 void TGLBaseSpritePFXManager::EndBatch(platform::TRenderContextInfo& /*rci*/) {
   if (DrawsQuadBatch(colorMode_)) glEnd();
+  if (batchLevelZero_) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    batchLevelZero_ = false;
+  }
   RestoreBlending();
 }
 

@@ -3,8 +3,11 @@
 // its shape, texture and colour modes, and the point-light manager whose sprite is a soft
 // glow.
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "effects/particle_fx_manager.h"
 #include "platform/gl_handles.h"
@@ -83,6 +86,11 @@ class TGLBaseSpritePFXManager : public TGLLifeColoredPFXManager {
   // The manager whose texture this one draws with: the end of the ShareSprites chain.
   TGLBaseSpritePFXManager& TextureOwner();
   void BindTexture(platform::TRenderContextInfo& rci);
+  // Whether the quad, drawn in this pass, spans more than a pixel per texel of level 0 along
+  // both window axes everywhere, so that GL samples it with the magnification filter alone.
+  bool SurelyMagnified(const TQuadCorners& quad, const std::array<glm::vec2, 4>& tex) const;
+  // Samples the bound texture's level 0 with the magnification filter, or its mipmaps again.
+  void SampleLevelZero(bool levelZero);
 
   float aspectRatio_ = 1.0f;
   float rotation_ = 0.0f;
@@ -94,6 +102,15 @@ class TGLBaseSpritePFXManager : public TGLLifeColoredPFXManager {
   TQuadCorners corners_{};
   platform::TAffineVector viewAxis_{0.0f, 0.0f, 1.0f};
   TSpritesPerTexture passSprites_ = sptOne;
+  // Set by PrepareRendering for the pass: where particles land in the window, and whether
+  // their texture coordinates reach the sampler as given (no texture matrix, no generation).
+  platform::TMatrix toWindow_{1.0f};
+  bool ownCoordinates_ = false;
+  // The texture's side, set when it is made.
+  int textureSide_ = 0;
+  // Within a batch.
+  int batchSide_ = 0;
+  bool batchLevelZero_ = false;
 };
 
 class TGLPointLightPFXManager : public TGLBaseSpritePFXManager {

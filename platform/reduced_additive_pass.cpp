@@ -197,6 +197,8 @@ void TReducedAdditivePass::DrawReduced(const TReducedPassPlan& plan, TRenderCont
     TRenderContextInfo reduced = rci;
     reduced.viewPortWidth = width;
     reduced.viewPortHeight = height;
+    // At full size the composite stays the in-place picture.
+    reduced.singleLevelSampling = divisor_ > 1;
     draw(reduced);
     rci.lightingDisabledCounter = reduced.lightingDisabledCounter;
   }

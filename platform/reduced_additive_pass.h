@@ -8,6 +8,8 @@
 // plus one textured quad over their bounding rectangle to add them back. The quad only pays
 // when the sprites cover a lot of the view, so the choice is made on the content (their
 // projected area), never on time, and a seed gives the same frames however the show is shown.
+// Since the target's picture is a resampled one, sprites drawn into it that are smaller than
+// their mipmapped textures sample one level (TRenderContextInfo::singleLevelSampling).
 
 #include <functional>
 #include <vector>

@@ -25,6 +25,10 @@ struct TRenderContextInfo {
   // Large groups of additive sprites may be drawn at reduced resolution (see
   // platform/reduced_additive_pass.h); the viewer buffer's ReducedAdditivePasses.
   bool reducedAdditivePasses = false;
+  // Set while drawing into a reduced additive target, whose picture is resampled anyway: a
+  // sprite minified there may sample the one mipmap level GL's nearest-level rule picks
+  // instead of blending two (see TGLTexture::BeginLevelDraw).
+  bool singleLevelSampling = false;
   int lightingDisabledCounter = 0;  // nested materials that switched lighting off
   TGLViewerBuffer* buffer = nullptr;
   TGLCamera* camera = nullptr;

@@ -123,15 +123,22 @@ void TGLSprite::BuildList(TRenderContextInfo& rci) {
   // is sure to be sampled from level 0 alone, which both its filter and its outline rely on.
   bool coversTexture = false;
   TMatrix toClip;
+  TAffineVector size(0.0f);
   if (rotation_ == 0.0f && !texture.Disabled() && SamplesOwnCoordinates(texture)) {
     TMatrix projection;
     glGetFloatv(GL_PROJECTION_MATRIX, glm::value_ptr(projection));
     toClip = projection * m;
-    const TAffineVector size = ScreenSize(toClip, w, h, rci);
+    size = ScreenSize(toClip, w, h, rci);
     coversTexture = size.x >= kSurelyMagnified * MipmapLevelZeroSide(texture.ImageWidth()) &&
                     size.y >= kSurelyMagnified * MipmapLevelZeroSide(texture.ImageHeight());
   }
   const bool magnified = coversTexture && texture.BeginMagnifiedDraw();
+  // Where the picture is resampled anyway, a smaller sprite samples one level, not a blend of
+  // two: trilinear filtering costs the rasteriser about half as much again per fragment, and
+  // the blend of a smooth glow's neighbouring levels hardly differs from the nearer one.
+  const bool oneLevel = !coversTexture && rci.singleLevelSampling && size.x > 0.0f &&
+                        size.y > 0.0f &&
+                        texture.BeginLevelDraw(texture.NearestLevel(size.x, size.y));
   // Corner (x, y) of the unit square, x and y from -1 to 1.
   const auto corner = [&](float x, float y) {
     glTexCoord2f(u0 + (1.0f - 2.0f * u0) * (x + 1.0f) * 0.5f,
@@ -156,6 +163,7 @@ void TGLSprite::BuildList(TRenderContextInfo& rci) {
     DrawInBands(outline, quad);
   }
   if (magnified) texture.EndMagnifiedDraw();
+  if (oneLevel) texture.EndLevelDraw();
 
   if (noZWrite_) rci.GLStates->SetDepthWriteMask(depthWrite);
   glPopMatrix();

@@ -1,7 +1,9 @@
 #include "platform/texture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "platform/texel_reach.h"
@@ -323,6 +325,36 @@ bool TGLTexture::BeginMagnifiedDraw() {
 
 void TGLTexture::EndMagnifiedDraw() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(ToGL(minFilter_)));
+}
+
+bool TGLTexture::BeginLevelDraw(int level) {
+  if (disabled_ || !IsMipmapFilter(minFilter_)) return false;
+  if (!std::has_single_bit(static_cast<unsigned>(std::max(ImageWidth(), 0))) ||
+      !std::has_single_bit(static_cast<unsigned>(std::max(ImageHeight(), 0)))) {
+    return false;
+  }
+  // Within the level, the filter the minification filter uses there.
+  const bool linear = minFilter_ == miLinearMipmapNearest || minFilter_ == miLinearMipmapLinear;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  return true;
+}
+
+void TGLTexture::EndLevelDraw() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(ToGL(minFilter_)));
+}
+
+int TGLTexture::NearestLevel(float pixelsWide, float pixelsHigh) const {
+  const int w = std::max(ImageWidth(), 1), h = std::max(ImageHeight(), 1);
+  // Texels per pixel along the axis that shrinks most; its logarithm is the level of detail.
+  const float scale =
+      std::max(static_cast<float>(w) / pixelsWide, static_cast<float>(h) / pixelsHigh);
+  if (!(scale > std::numbers::sqrt2_v<float>)) return 0;  // a level of detail up to 1/2
+  const int last = std::bit_width(static_cast<unsigned>(std::max(w, h))) - 1;
+  // ceil(lod + 1/2) - 1
+  const int level = static_cast<int>(std::ceil(std::log2(scale) + 0.5f)) - 1;
+  return std::min(level, last);
 }
 
 void TGLTexture::UnApply(TRenderContextInfo& /*rci*/) {

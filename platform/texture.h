@@ -100,6 +100,18 @@ class TGLTexture {
   bool BeginMagnifiedDraw();
   void EndMagnifiedDraw();
 
+  // For a draw, with this texture applied, that may sample a little differently from GL's
+  // mipmapping (see TRenderContextInfo::singleLevelSampling): samples mipmap `level` alone,
+  // filtered within it as the minification filter does, even where that filter would blend
+  // two levels or GL would magnify. Only for an image whose sides are powers of two, whose
+  // levels are its own halvings. Returns whether it did; EndLevelDraw must then follow the
+  // draw.
+  bool BeginLevelDraw(int level);
+  void EndLevelDraw();
+  // The level GL's nearest-level rule takes for a draw spanning `pixelsWide` x `pixelsHigh`
+  // with the whole image, clamped to the last level.
+  int NearestLevel(float pixelsWide, float pixelsHigh) const;
+
   // Replaces the texture's pixels with the current read framebuffer's rectangle (for
   // effects that render into a texture). The rectangle is the image's size.
   void CopyFromFramebuffer(TGLStateCache& states, int x, int y);
