@@ -13,6 +13,40 @@
 #include "platform/scene_buffer.h"
 
 namespace effects {
+namespace {
+
+// The reduced pass adds its target back over the fire's bounding rectangle with a filtered
+// texture. Measured on the software rasteriser with two threads, a pixel of that add-back
+// costs about three times a pixel of the plain shaded hexagons, and drawing them at half the
+// resolution each way saves three quarters of theirs: the pass pays only where the hexagons'
+// boxes cover their bounding rectangle more than this many times over.
+constexpr double kCoverThatPays = 4.0;
+
+// Whether the pieces, clipped to the viewport, cover their bounding rectangle more than
+// kCoverThatPays times over.
+bool CoverPaysForAddBack(const std::vector<platform::TViewportRect>& pieces,
+                         const platform::TRenderContextInfo& rci) {
+  const auto width = static_cast<float>(rci.viewPortWidth);
+  const auto height = static_cast<float>(rci.viewPortHeight);
+  float left = width, bottom = height, right = 0.0f, top = 0.0f;
+  double area = 0.0;
+  for (platform::TViewportRect r : pieces) {
+    r.left = std::max(r.left, 0.0f);
+    r.bottom = std::max(r.bottom, 0.0f);
+    r.right = std::min(r.right, width);
+    r.top = std::min(r.top, height);
+    if (r.right <= r.left || r.top <= r.bottom) continue;
+    area += static_cast<double>(r.right - r.left) * (r.top - r.bottom);
+    left = std::min(left, r.left);
+    bottom = std::min(bottom, r.bottom);
+    right = std::max(right, r.right);
+    top = std::max(top, r.top);
+  }
+  if (area <= 0.0) return false;
+  return area > kCoverThatPays * static_cast<double>(right - left) * (top - bottom);
+}
+
+}  // namespace
 
 TGLFireFXManager::TGLFireFXManager() {
   ResetFire();
@@ -249,7 +283,11 @@ void TGLBFireFX::Render(platform::TRenderContextInfo& rci) {
       corners[3] = mv * platform::TVector(c - right + tall, 1.0f);
       pieces.push_back(platform::ViewportBounds(projection, corners, rci));
     }
-    reducedPass_.Render(pieces, rci, drawParticles);
+    if (CoverPaysForAddBack(pieces, rci)) {
+      reducedPass_.Render(pieces, rci, drawParticles);
+    } else {
+      drawParticles(rci);
+    }
   }
   if (m.NoZWrite) glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);

@@ -133,8 +133,8 @@ class TGLBFireFX : public platform::TGLObjectPostEffect {
   const std::string& PendingManagerName() const { return managerName_; }
 
   // Draws the manager's particles as soft camera-facing hexagons, right after the owner.
-  // They only add to the frame, so a fire covering much of the view is drawn at half the
-  // resolution (platform/reduced_additive_pass.h).
+  // They only add to the frame, so a fire whose hexagons pile up deep over much of the view
+  // is drawn at half the resolution (platform/reduced_additive_pass.h).
   void Render(platform::TRenderContextInfo& rci) override;
 
  private:

@@ -228,3 +228,50 @@ TEST_F(FireDrawing, ALargeFireIsDrawnAtHalfResolutionOnlyWithoutTheDepthTest) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TPileCase {
+  int particles;   // all on the emission point, so their boxes coincide
+  bool reduced;    // whether the reduced pass must be taken
+};
+
+// A fire over much of the view whose hexagons lie only a few deep is drawn in place: adding a
+// reduced target back over their bounding rectangle would cost more than it saves. Piled
+// deep enough it is drawn reduced, within a few levels of the full drawing.
+TEST_F(FireDrawing, TakesTheReducedPassOnlyWhereTheHexagonsPileDeep) {
+  // Wide hexagons, as above: over a span of a few pixels one pixel more or less is many levels.
+  fire.ParticleSize = 3.0f;
+  for (const TPileCase c : {TPileCase{2, false}, TPileCase{3, false}, TPileCase{8, true}}) {
+    SCOPED_TRACE(c.particles);
+    fire.ResetFire();
+    platform::GlobalRandom().Randomize(5);
+    fire.SpawnBurst(0, 0, 1, c.particles);
+    buffer.SetDepthTest(false);
+    buffer.ReducedAdditivePasses = true;
+    const auto drawn = Render();
+    buffer.ReducedAdditivePasses = false;
+    const auto full = Render();
+    const TLitColumns lit = LitColumns(full);
+    const TLitRows rows = LitRows(full);
+    // One hexagon alone covers more than the half screen above which sprites go reduced.
+    ASSERT_GT(static_cast<double>(lit.right - lit.left) * (rows.top - rows.bottom),
+              0.25 * kSize * kSize);
+    int most = 0;
+    long long sum = 0;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      const int d = std::abs(int(drawn[i]) - int(full[i]));
+      most = std::max(most, d);
+      sum += d;
+    }
+    if (!c.reduced) {
+      EXPECT_EQ(most, 0) << "a shallow fire is drawn in place";
+    } else {
+      EXPECT_GT(most, 0) << "a deep fire takes the reduced pass";
+      EXPECT_LE(most, 8);
+      EXPECT_LE(static_cast<double>(sum) / static_cast<double>(full.size()), 0.5);
+    }
+  }
+}
+
+}  // namespace
