@@ -10,6 +10,7 @@
 #include "platform/gl_handles.h"
 #include "platform/os/environment.h"
 #include "platform/presentation/frame_pacer.h"
+#include "platform/presentation/held_frame.h"
 #include "platform/presentation/video_subsystem.h"
 #include "platform/presentation/viewer_input.h"
 #include "platform/world.h"
@@ -40,7 +41,8 @@ TGLFullScreenViewer::TGLFullScreenViewer(TApplication& app, std::string name)
     : TComponent(std::move(name)),
       app_(app),
       video_(std::make_unique<TVideoSubsystem>()),
-      pacer_(std::make_unique<TFramePacer>(app.Clock())) {
+      pacer_(std::make_unique<TFramePacer>(app.Clock())),
+      held_(std::make_unique<THeldFrame>([this] { ShowFrame(); })) {
   buffer_.OnChange = [this] { Invalidate(); };
 }
 
@@ -128,6 +130,7 @@ void TGLFullScreenViewer::CheckOutputSize(int width, int height) const {
 
 void TGLFullScreenViewer::Deactivate() {
   if (!Active()) return;
+  held_->Release();
   app_.RemoveSource(this);
   if (camera_ && camera_->Scene()) camera_->Scene()->RemoveChangeListener(this);
   SDL_StopTextInput();
@@ -139,6 +142,7 @@ void TGLFullScreenViewer::Deactivate() {
 
 void TGLFullScreenViewer::PumpEvents() {
   if (!Active()) return;
+  held_->Poll();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleInput(TranslateInput(event));
 }
@@ -149,6 +153,7 @@ void TGLFullScreenViewer::HandleInput(const TViewerInput& input) {
       app_.PostInput([this] { Deactivate(); });
       break;
     case iaRepaint:
+      held_->Release();
       backend_->WindowChanged();
       Invalidate();
       break;
@@ -168,7 +173,9 @@ void TGLFullScreenViewer::DeliverKey(char key) {
 }
 
 void TGLFullScreenViewer::ToggleFullScreen() {
-  if (Active() && backend_->ToggleFullScreen()) Invalidate();
+  if (!Active()) return;
+  held_->Release();
+  if (backend_->ToggleFullScreen()) Invalidate();
 }
 
 bool TGLFullScreenViewer::NeedsPaint() const {
@@ -179,6 +186,8 @@ bool TGLFullScreenViewer::NeedsPaint() const {
 }
 
 void TGLFullScreenViewer::Paint() {
+  // A frame still held goes first: this one draws over it.
+  held_->Release();
   invalid_ = false;
   if (camera_ && camera_->Scene()) paintedStep_ = camera_->Scene()->Steps();
   SetDiscarding(FrameDisplay != fdShown);
@@ -198,21 +207,30 @@ void TGLFullScreenViewer::Paint() {
   SetDiscarding(false);
   // A window shows each frame on its slot rather than whenever its drawing ends, so the
   // drawing's ups and downs stay off the screen as long as it fits in the slot. The flush
-  // sets the renderer to work during the wait: a software one only starts at a flush.
+  // sets the renderer to work during the wait: a software one only starts at a flush. A
+  // frame the renderer has not finished by its slot is held, and the next frame's progress
+  // goes on meanwhile, instead of waiting for it in the swap.
   const bool shown = FrameDisplay == fdShown;
   const bool onSlot = shown && backend_->Displayed();
   if (shown) {
     ClearBars(frame_, outputWidth_, outputHeight_);
     if (onSlot) {
+      std::unique_ptr<TDrawingFence> drawn = MakeGLDrawingFence();
       glFlush();
       pacer_->Pace(shown);
+      held_->Offer(std::move(drawn));
+    } else {
+      ShowFrame();
     }
-    afterRender_.Notify();
-    backend_->Present();
   } else if (FrameDisplay == fdUnseen) {
     afterRender_.Notify();
   }
   if (!onSlot) pacer_->Pace(shown);
+}
+
+void TGLFullScreenViewer::ShowFrame() {
+  afterRender_.Notify();
+  backend_->Present();
 }
 
 void TGLFullScreenViewer::SetDiscarding(bool discard) {

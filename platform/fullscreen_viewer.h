@@ -25,6 +25,7 @@ namespace platform {
 
 class TFramePacer;
 class TGLCamera;
+class THeldFrame;
 class TVideoSubsystem;
 struct TViewerInput;
 
@@ -100,7 +101,10 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
 
   TKeyPressEvent OnKeyPress;
   // Called after each frame is rendered, before it is shown (captures read pixels here), and
-  // after each fdUnseen frame; in the order added, for as long as the handle is kept.
+  // after each fdUnseen frame; in the order added, for as long as the handle is kept. In a
+  // window a frame the renderer is still drawing at its slot is shown, and heard of, once
+  // its drawing ends: possibly after the scene's next progress, never after the next frame
+  // starts drawing.
   [[nodiscard]] TListenerHandle AddAfterRenderListener(std::function<void()> listener) {
     return afterRender_.Add(std::move(listener));
   }
@@ -125,6 +129,8 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   void HandleInput(const TViewerInput& input);
   void DeliverKey(char key);
   void SetDiscarding(bool discard);
+  // Hands the frame drawn to the listeners and the screen.
+  void ShowFrame();
 
   TApplication& app_;
   TGLCamera* camera_ = nullptr;
@@ -136,6 +142,7 @@ class TGLFullScreenViewer : public TComponent, public TMessageSource {
   std::unique_ptr<TPresentation> backend_;
   bool open_ = false;
   std::unique_ptr<TFramePacer> pacer_;
+  std::unique_ptr<THeldFrame> held_;  // a window's frame not yet drawn at its slot
   bool invalid_ = true;
   long long paintedStep_ = -1;  // the scene's progress pass the latest frame showed
   int outputWidth_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The one way to include OpenGL: 1.1 immediate mode and display lists, GLU, and the few
-// later entry points (framebuffer objects, occlusion queries, multitexture) some parts use.
+// later entry points (framebuffer objects, occlusion queries, multitexture, fences) some
+// parts use.
 //
 // Only 1.1 is exported by every system's GL library: Windows' opengl32 has nothing later, so
 // there the later ones are fetched from the driver when a context is made (LoadGLEntryPoints)
@@ -72,7 +73,10 @@ namespace platform {
   X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                           \
   X(PFNGLBEGINQUERYPROC, glBeginQuery)                                 \
   X(PFNGLENDQUERYPROC, glEndQuery)                                     \
-  X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)
+  X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)                 \
+  X(PFNGLFENCESYNCPROC, glFenceSync)                                   \
+  X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                         \
+  X(PFNGLDELETESYNCPROC, glDeleteSync)
 
 namespace gl_entry {
 #define PLATFORM_GL_DECLARE(type, name) extern type name;
@@ -98,4 +102,7 @@ PLATFORM_GL_ENTRY_POINTS(PLATFORM_GL_DECLARE)
 #define glBeginQuery ::platform::gl_entry::glBeginQuery
 #define glEndQuery ::platform::gl_entry::glEndQuery
 #define glGetQueryObjectuiv ::platform::gl_entry::glGetQueryObjectuiv
+#define glFenceSync ::platform::gl_entry::glFenceSync
+#define glClientWaitSync ::platform::gl_entry::glClientWaitSync
+#define glDeleteSync ::platform::gl_entry::glDeleteSync
 #endif
