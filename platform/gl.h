@@ -57,32 +57,41 @@ inline void LoadGLEntryPoints() {}
 namespace platform {
 
 // X(pointer type, name) for each entry point beyond 1.1.
-#define PLATFORM_GL_ENTRY_POINTS(X)                                    \
-  X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                           \
-  X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                       \
-  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                 \
-  X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                       \
-  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)       \
-  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)             \
-  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)         \
-  X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                     \
-  X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)               \
-  X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                     \
-  X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)               \
-  X(PFNGLGENQUERIESPROC, glGenQueries)                                 \
-  X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                           \
-  X(PFNGLBEGINQUERYPROC, glBeginQuery)                                 \
-  X(PFNGLENDQUERYPROC, glEndQuery)                                     \
-  X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)                 \
-  X(PFNGLFENCESYNCPROC, glFenceSync)                                   \
-  X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                         \
+#define PLATFORM_GL_ENTRY_POINTS(X)                              \
+  X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                     \
+  X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                 \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)           \
+  X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                 \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)       \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)   \
+  X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)               \
+  X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)         \
+  X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)               \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)         \
+  X(PFNGLGENQUERIESPROC, glGenQueries)                           \
+  X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                     \
+  X(PFNGLBEGINQUERYPROC, glBeginQuery)                           \
+  X(PFNGLENDQUERYPROC, glEndQuery)                               \
+  X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)
+
+// Those a driver may lack without the program failing: null there (see GLHasFences).
+#define PLATFORM_GL_OPTIONAL_ENTRY_POINTS(X)   \
+  X(PFNGLFENCESYNCPROC, glFenceSync)           \
+  X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync) \
   X(PFNGLDELETESYNCPROC, glDeleteSync)
 
 namespace gl_entry {
 #define PLATFORM_GL_DECLARE(type, name) extern type name;
 PLATFORM_GL_ENTRY_POINTS(PLATFORM_GL_DECLARE)
+PLATFORM_GL_OPTIONAL_ENTRY_POINTS(PLATFORM_GL_DECLARE)
 #undef PLATFORM_GL_DECLARE
 }  // namespace gl_entry
+
+// Fences came with GL 3.2, later than the rest: a driver before it shows each frame once drawn.
+inline bool GLHasFences() {
+  return gl_entry::glFenceSync && gl_entry::glClientWaitSync && gl_entry::glDeleteSync;
+}
 
 }  // namespace platform
 
@@ -105,4 +114,11 @@ PLATFORM_GL_ENTRY_POINTS(PLATFORM_GL_DECLARE)
 #define glFenceSync ::platform::gl_entry::glFenceSync
 #define glClientWaitSync ::platform::gl_entry::glClientWaitSync
 #define glDeleteSync ::platform::gl_entry::glDeleteSync
+#else
+namespace platform {
+// The GL library exports fences; a driver without them answers a fence of 0.
+inline constexpr bool GLHasFences() {
+  return true;
+}
+}  // namespace platform
 #endif

@@ -10,6 +10,7 @@
 // Each name below is the macro of platform/gl.h, so it reads as the qualified pointer.
 #define PLATFORM_GL_DEFINE(type, name) type name = nullptr;
 PLATFORM_GL_ENTRY_POINTS(PLATFORM_GL_DEFINE)
+PLATFORM_GL_OPTIONAL_ENTRY_POINTS(PLATFORM_GL_DEFINE)
 #undef PLATFORM_GL_DEFINE
 
 namespace platform {
@@ -20,6 +21,10 @@ void LoadGLEntryPoints() {
   if (!name) throw std::runtime_error("the OpenGL driver has no " #name);
   PLATFORM_GL_ENTRY_POINTS(PLATFORM_GL_LOAD)
 #undef PLATFORM_GL_LOAD
+#define PLATFORM_GL_LOAD_OPTIONAL(type, name) \
+  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));
+  PLATFORM_GL_OPTIONAL_ENTRY_POINTS(PLATFORM_GL_LOAD_OPTIONAL)
+#undef PLATFORM_GL_LOAD_OPTIONAL
 }
 
 }  // namespace platform

@@ -7,7 +7,8 @@ namespace {
 
 class TGLDrawingFence final : public TDrawingFence {
  public:
-  TGLDrawingFence() : sync_(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {}
+  TGLDrawingFence()
+      : sync_(GLHasFences() ? glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr) {}
   ~TGLDrawingFence() override {
     if (sync_) glDeleteSync(sync_);
   }
@@ -23,7 +24,9 @@ class TGLDrawingFence final : public TDrawingFence {
 
 }  // namespace
 
-std::unique_ptr<TDrawingFence> MakeGLDrawingFence() { return std::make_unique<TGLDrawingFence>(); }
+std::unique_ptr<TDrawingFence> MakeGLDrawingFence() {
+  return std::make_unique<TGLDrawingFence>();
+}
 
 void THeldFrame::Offer(std::unique_ptr<TDrawingFence> fence) {
   Release();
