@@ -26,24 +26,11 @@ constexpr double kCoverThatPays = 4.0;
 // kCoverThatPays times over.
 bool CoverPaysForAddBack(const std::vector<platform::TViewportRect>& pieces,
                          const platform::TRenderContextInfo& rci) {
-  const auto width = static_cast<float>(rci.viewPortWidth);
-  const auto height = static_cast<float>(rci.viewPortHeight);
-  float left = width, bottom = height, right = 0.0f, top = 0.0f;
-  double area = 0.0;
-  for (platform::TViewportRect r : pieces) {
-    r.left = std::max(r.left, 0.0f);
-    r.bottom = std::max(r.bottom, 0.0f);
-    r.right = std::min(r.right, width);
-    r.top = std::min(r.top, height);
-    if (r.right <= r.left || r.top <= r.bottom) continue;
-    area += static_cast<double>(r.right - r.left) * (r.top - r.bottom);
-    left = std::min(left, r.left);
-    bottom = std::min(bottom, r.bottom);
-    right = std::max(right, r.right);
-    top = std::max(top, r.top);
-  }
-  if (area <= 0.0) return false;
-  return area > kCoverThatPays * static_cast<double>(right - left) * (top - bottom);
+  const platform::TClippedPieces clipped = platform::ClipToViewport(pieces, rci);
+  const platform::TViewportRect& box = clipped.bounds;
+  if (clipped.area <= 0.0) return false;
+  return clipped.area >
+         kCoverThatPays * static_cast<double>(box.right - box.left) * (box.top - box.bottom);
 }
 
 }  // namespace

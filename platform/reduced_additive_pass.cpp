@@ -66,8 +66,8 @@ TViewportRect ViewportBounds(const TMatrix& projection, const std::vector<TVecto
   return rect;
 }
 
-TReducedPassPlan TReducedAdditivePass::Plan(const TGLBaseSceneObject& parent, int first,
-                                            int last, const TRenderContextInfo& rci) const {
+TReducedPassPlan TReducedAdditivePass::Plan(const TGLBaseSceneObject& parent, int first, int last,
+                                            const TRenderContextInfo& rci) const {
   TReducedPassPlan plan;
   if (!rci.reducedAdditivePasses || rci.ignoreColor) return plan;
   if (OrderSeeingStateEnabled()) {
@@ -90,27 +90,36 @@ TReducedPassPlan TReducedAdditivePass::Plan(const TGLBaseSceneObject& parent, in
   return PlanPieces(pieces, rci);
 }
 
-TReducedPassPlan TReducedAdditivePass::PlanPieces(const std::vector<TViewportRect>& pieces,
-                                                  const TRenderContextInfo& rci) const {
-  TReducedPassPlan plan;
-  const float width = static_cast<float>(rci.viewPortWidth);
-  const float height = static_cast<float>(rci.viewPortHeight);
-  float left = width, bottom = height, right = 0.0f, top = 0.0f;
-  double area = 0.0;
+TClippedPieces ClipToViewport(const std::vector<TViewportRect>& pieces,
+                              const TRenderContextInfo& rci) {
+  const auto width = static_cast<float>(rci.viewPortWidth);
+  const auto height = static_cast<float>(rci.viewPortHeight);
+  TClippedPieces clipped;
+  TViewportRect& box = clipped.bounds;
+  box = {width, height, 0.0f, 0.0f};
   for (TViewportRect r : pieces) {
     r.left = std::max(r.left, 0.0f);
     r.bottom = std::max(r.bottom, 0.0f);
     r.right = std::min(r.right, width);
     r.top = std::min(r.top, height);
     if (r.right <= r.left || r.top <= r.bottom) continue;
-    area += static_cast<double>(r.right - r.left) * (r.top - r.bottom);
-    left = std::min(left, r.left);
-    bottom = std::min(bottom, r.bottom);
-    right = std::max(right, r.right);
-    top = std::max(top, r.top);
+    clipped.area += static_cast<double>(r.right - r.left) * (r.top - r.bottom);
+    box.left = std::min(box.left, r.left);
+    box.bottom = std::min(box.bottom, r.bottom);
+    box.right = std::max(box.right, r.right);
+    box.top = std::max(box.top, r.top);
   }
-  plan.area = area;
-  if (area <= kScreensThatPay * static_cast<double>(width) * height) {
+  if (clipped.area <= 0.0) box = {};
+  return clipped;
+}
+
+TReducedPassPlan TReducedAdditivePass::PlanPieces(const std::vector<TViewportRect>& pieces,
+                                                  const TRenderContextInfo& rci) const {
+  TReducedPassPlan plan;
+  const TClippedPieces clipped = ClipToViewport(pieces, rci);
+  plan.area = clipped.area;
+  if (clipped.area <=
+      kScreensThatPay * static_cast<double>(rci.viewPortWidth) * rci.viewPortHeight) {
     plan.choice = rcTooSmall;
     return plan;
   }
@@ -125,8 +134,8 @@ TReducedPassPlan TReducedAdditivePass::PlanPieces(const std::vector<TViewportRec
     from = std::max(static_cast<int>(std::floor(begin / scale)), 0);
     to = std::min(static_cast<int>(std::ceil(end / scale)), viewport);
   };
-  span(left, right, rci.viewPortWidth, plan.left, plan.right);
-  span(bottom, top, rci.viewPortHeight, plan.bottom, plan.top);
+  span(clipped.bounds.left, clipped.bounds.right, rci.viewPortWidth, plan.left, plan.right);
+  span(clipped.bounds.bottom, clipped.bounds.top, rci.viewPortHeight, plan.bottom, plan.top);
   return plan;
 }
 
@@ -144,8 +153,7 @@ void TReducedAdditivePass::EnsureTarget(int width, int height) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   framebuffer_.AllocateHandle();
   TFramebufferScope scope(framebuffer_.Handle());
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_.Handle(),
-                         0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_.Handle(), 0);
   INTRO_ASSERT(glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE,
                "the reduced additive target is not a complete framebuffer");
   targetWidth_ = width;
@@ -228,8 +236,10 @@ void TReducedAdditivePass::AddBack(const TReducedPassPlan& plan, const TRenderCo
   const float width = static_cast<float>(rci.viewPortWidth);
   const float height = static_cast<float>(rci.viewPortHeight);
   glBegin(GL_QUADS);
-  for (const auto& [x, y] : {std::pair{plan.left, plan.bottom}, {plan.right, plan.bottom},
-                             {plan.right, plan.top}, {plan.left, plan.top}}) {
+  for (const auto& [x, y] : {std::pair{plan.left, plan.bottom},
+                             {plan.right, plan.bottom},
+                             {plan.right, plan.top},
+                             {plan.left, plan.top}}) {
     const float u = static_cast<float>(x) / width;
     const float v = static_cast<float>(y) / height;
     glTexCoord2f(u, v);

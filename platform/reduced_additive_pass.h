@@ -22,11 +22,11 @@ namespace platform {
 class TGLBaseSceneObject;
 
 enum TReducedPassChoice {
-  rcReduced,       // drawn through the reduced target
-  rcSwitchedOff,   // the viewer asked for full resolution
-  rcNotAdditive,   // a child that is not a plain additive sprite, or one with children or effects
-  rcDepthOrMask,   // the depth test, a stencil, a scissor or a logic operation would see the order
-  rcTooSmall,      // too little area for the add-back to pay
+  rcReduced,      // drawn through the reduced target
+  rcSwitchedOff,  // the viewer asked for full resolution
+  rcNotAdditive,  // a child that is not a plain additive sprite, or one with children or effects
+  rcDepthOrMask,  // the depth test, a stencil, a scissor or a logic operation would see the order
+  rcTooSmall,     // too little area for the add-back to pay
 };
 
 // What the reduced pass would do with children first..last of `parent` now, with the current
@@ -44,6 +44,15 @@ struct TReducedPassPlan {
 struct TViewportRect {
   float left = 0, bottom = 0, right = 0, top = 0;
 };
+
+// Pieces clipped to the viewport of `rci`: their summed area, and the rectangle around them
+// (empty, with an area of 0, when none is in view).
+struct TClippedPieces {
+  double area = 0.0;
+  TViewportRect bounds;
+};
+TClippedPieces ClipToViewport(const std::vector<TViewportRect>& pieces,
+                              const TRenderContextInfo& rci);
 
 // The rectangle around points given in eye space, projected by `projection` into the viewport
 // of `rci`; the whole viewport when a point lies behind the eye (its projection is unbounded).
