@@ -3,7 +3,6 @@
 // of life.
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/scene_buffer.h"
 #include "platform/world.h"
+#include "support/image_compare.h"
 
 namespace {
 
@@ -207,20 +207,13 @@ TEST_F(FireDrawing, ALargeFireIsDrawnAtHalfResolutionOnlyWithoutTheDepthTest) {
     const auto drawn = Render();
     buffer.ReducedAdditivePasses = false;
     const auto full = Render();
-    int most = 0;
-    long long sum = 0;
-    for (std::size_t i = 0; i < full.size(); ++i) {
-      const int d = std::abs(int(drawn[i]) - int(full[i]));
-      most = std::max(most, d);
-      sum += d;
-    }
-    const double mean = static_cast<double>(sum) / static_cast<double>(full.size());
+    const testsupport::ImageDifference d = testsupport::CompareRGBA(drawn, full);
     if (depthTest) {
-      EXPECT_EQ(most, 0) << "depth test on";
+      EXPECT_EQ(d.maxDifference, 0) << "depth test on";
     } else {
-      EXPECT_GT(most, 0) << "a fire this large must take the reduced pass";
-      EXPECT_LE(most, 8);
-      EXPECT_LE(mean, 0.5);
+      EXPECT_GT(d.maxDifference, 0) << "a fire this large must take the reduced pass";
+      EXPECT_LE(d.maxDifference, 8);
+      EXPECT_LE(d.meanDifference, 0.5);
     }
     const TLitColumns lit = LitColumns(full);
     EXPECT_GT(lit.right - lit.left, kSize / 2) << "the fire must span much of the view";
@@ -257,19 +250,13 @@ TEST_F(FireDrawing, TakesTheReducedPassOnlyWhereTheHexagonsPileDeep) {
     // One hexagon alone covers more than the half screen above which sprites go reduced.
     ASSERT_GT(static_cast<double>(lit.right - lit.left) * (rows.top - rows.bottom),
               0.25 * kSize * kSize);
-    int most = 0;
-    long long sum = 0;
-    for (std::size_t i = 0; i < full.size(); ++i) {
-      const int d = std::abs(int(drawn[i]) - int(full[i]));
-      most = std::max(most, d);
-      sum += d;
-    }
+    const testsupport::ImageDifference d = testsupport::CompareRGBA(drawn, full);
     if (!c.reduced) {
-      EXPECT_EQ(most, 0) << "a shallow fire is drawn in place";
+      EXPECT_EQ(d.maxDifference, 0) << "a shallow fire is drawn in place";
     } else {
-      EXPECT_GT(most, 0) << "a deep fire takes the reduced pass";
-      EXPECT_LE(most, 8);
-      EXPECT_LE(static_cast<double>(sum) / static_cast<double>(full.size()), 0.5);
+      EXPECT_GT(d.maxDifference, 0) << "a deep fire takes the reduced pass";
+      EXPECT_LE(d.maxDifference, 8);
+      EXPECT_LE(d.meanDifference, 0.5);
     }
   }
 }
