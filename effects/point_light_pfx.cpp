@@ -13,6 +13,7 @@
 #include <glm/mat2x2.hpp>
 
 #include "platform/assert.h"
+#include "platform/texture.h"
 
 namespace effects {
 namespace {
@@ -36,8 +37,8 @@ bool DrawsQuadBatch(TSpriteColorMode mode) {
 
 // GL takes the magnification filter where the level of detail is below 0, that is where a
 // pixel step along each window axis moves less than a texel; the rasteriser approximates
-// the level, so a quad counts as magnified only past this factor.
-constexpr float kSurelyMagnified = 1.1f;
+// the level, so a quad counts as magnified only past the textures' common margin.
+constexpr float kSurelyMagnified = platform::TGLTexture::kSurelyMagnified;
 // Corners whose clip w differ by more than this fraction are not taken for a quad parallel
 // to the window, along which the texel rate would be the same everywhere.
 constexpr float kFlatDepth = 1e-4f;

@@ -11,9 +11,8 @@ namespace platform {
 namespace {
 
 // A screen-facing quad without rotation keeps its texture axis-aligned on screen at one
-// scale, so its level of detail is the same for every fragment. Past this factor over the
-// texture's size the rasteriser's approximate level of detail is surely below zero.
-constexpr float kSurelyMagnified = 1.1f;
+// scale, so its level of detail is the same for every fragment.
+constexpr float kSurelyMagnified = TGLTexture::kSurelyMagnified;
 
 // The quad's size in pixels, corner to corner, or zero when it is not wholly in front of
 // the eye (its projection is then no longer a plain rectangle).

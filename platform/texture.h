@@ -92,6 +92,10 @@ class TGLTexture {
   void Apply(TRenderContextInfo& rci);
   void UnApply(TRenderContextInfo& rci);
 
+  // Pixels per texel past which the rasteriser's approximate level of detail is surely below
+  // zero, so that GL magnifies: the margin every "sampled from level 0 alone" choice keeps.
+  static constexpr float kSurelyMagnified = 1.1f;
+
   // For a draw in which this texture, already applied, spans at least its own size in
   // pixels along both screen axes everywhere: GL then takes the magnification filter for
   // every fragment and the mipmaps go unread, so sampling level 0 with that filter gives the
